@@ -1,0 +1,5 @@
+#include "mainwindow/mainwindow.h"
+
+void MainWindow::help() { }
+void MainWindow::show_uninstall() { }
+void MainWindow::about() { }

@@ -1,0 +1,92 @@
+#include "mainwindow/mainwindow.h"
+
+#include "app/helptext.h"
+#include "app/programconstants.h"
+#include "dialogs/simpledialog.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QSettings>
+
+using namespace lexivault;
+
+// The construction order matters: settings are restored while no widget
+// signal is connected, and the first search runs only once every
+// connection is in place.
+MainWindow::MainWindow() : QMainWindow(nullptr)
+{
+    setupUi(this);
+    setWindowTitle(QCoreApplication::translate("MainWindow", (_app_name + QStringLiteral(" v") + _release).toUtf8().constData()));
+
+    icon = QIcon(_iconFile);
+    QApplication::setWindowIcon(icon);
+
+    lineEdit = comboBox->lineEdit();
+    clipboard = QGuiApplication::clipboard();
+
+    create_actions();
+    create_menus();
+
+    copy_act->setEnabled(false);
+    copy_lineEdit_act->setEnabled(false);
+    on_clipboardDataChanged();
+
+    help_dialog = new SimpleDialog(this, _app_name + QStringLiteral(" Help"), _help_text, false);
+
+    // allItems() is a member of this class reading comboBox, so there is
+    // nothing to attach to the combo box itself.
+    comboBox->setInsertPolicy(QComboBox::InsertAtTop);
+
+    writePreferences = true;
+
+    settings = std::make_unique<QSettings>();
+    read_settings();
+    write_settings();
+
+    QApplication::setFont(font_);
+
+    set_color_appearance();
+
+    lineEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(_pat), lineEdit));
+
+    connect(lineEdit, &QLineEdit::returnPressed, this, &MainWindow::on_returnKeyPressed);
+    connect(lineEdit, &QLineEdit::textChanged, this, &MainWindow::on_LineEditChange);
+    connect(lineEdit, &QLineEdit::selectionChanged, this, &MainWindow::on_lineEditSelChanged);
+    connect(rootWidget, &QListWidget::itemSelectionChanged, this, &MainWindow::on_rootSelChanged);
+    connect(rootWidget, &QListWidget::itemDoubleClicked, this, &MainWindow::on_dblClkRoot);
+    connect(synonymWidget, &QListWidget::itemDoubleClicked, this, &MainWindow::on_dblClickSyn);
+    connect(synonymWidget, &QListWidget::itemSelectionChanged, this, &MainWindow::on_SynSelChanged);
+    connect(helpButton, &QPushButton::clicked, this, &MainWindow::help);
+    connect(checkBoxSort, &QCheckBox::clicked, this, &MainWindow::on_alphaSortCBchanged);
+    connect(findRootsButton, &QPushButton::clicked, this, &MainWindow::on_LineEditChange);
+    connect(showRootsWithSynButton, &QPushButton::clicked, this, &MainWindow::find_roots_with_syn);
+    connect(showAllRootsButton, &QPushButton::clicked, this, &MainWindow::show_all_roots);
+    connect(rogetButton, &QPushButton::clicked, this, &MainWindow::open_roget);
+    connect(quitButton, &QPushButton::clicked, this, &MainWindow::quit_app);
+    connect(clipboard, &QClipboard::dataChanged, this, &MainWindow::on_clipboardDataChanged);
+
+    rootWidget->setContextMenuPolicy(Qt::ActionsContextMenu);
+    synonymWidget->setContextMenuPolicy(Qt::ActionsContextMenu);
+    comboBox->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    roots = SynonymMap();
+    rootsAlphaSyn = SynonymMap();
+    all_roots = RootList();
+    read_thesaurus();
+
+    lineEdit->selectAll();
+    comboBox->setFocus();
+}
+
+MainWindow::~MainWindow() = default;
+
+QStringList MainWindow::allItems() const
+{
+    QStringList items;
+    items.reserve(comboBox->count());
+    for (int i = 0; i < comboBox->count(); ++i)
+        items.append(comboBox->itemText(i));
+    return items;
+}

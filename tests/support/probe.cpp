@@ -1,0 +1,60 @@
+// The program's own start-up and main window, for tests that watch a whole
+// run from outside: exit status, standard error, log file, settings.
+//
+// LEXIVAULT_PROBE, a comma-separated list, says what to do besides:
+//   throw   the window factory throws instead of building the window
+//   quit    leave the event loop as soon as it runs
+//   sigint  raise SIGINT as soon as the event loop runs
+// Every modal box is answered with its default (Ok, or Escape) and reported
+// on standard output as "BOX <title>|<text>".
+#include "app/startup.h"
+#include "mainwindow/mainwindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <stdexcept>
+
+namespace {
+
+void answerBoxes()
+{
+    auto *timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            std::printf("BOX %s|%s\n", qPrintable(box->windowTitle()), qPrintable(box->text()));
+            std::fflush(stdout);
+            if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else if (QAbstractButton *no = box->button(QMessageBox::No))
+                no->click();
+            else
+                box->reject();
+        }
+    });
+    timer->start(20);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QStringList options = qEnvironmentVariable("LEXIVAULT_PROBE").split(QLatin1Char(','));
+    return lexivault::runProgram(argc, argv, [options]() -> std::unique_ptr<MainWindow> {
+        answerBoxes();
+        if (options.contains(QStringLiteral("throw")))
+            throw std::runtime_error("the window could not be built");
+        if (options.contains(QStringLiteral("quit")))
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        if (options.contains(QStringLiteral("sigint")))
+            QTimer::singleShot(0, qApp, [] { std::raise(SIGINT); });
+        return std::make_unique<MainWindow>();
+    });
+}

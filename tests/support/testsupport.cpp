@@ -1,0 +1,175 @@
+#include "tests/support/testsupport.h"
+
+#include "app/programconstants.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <lzma.h>
+
+namespace testsupport {
+
+namespace {
+
+QTemporaryDir &homeDir()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/lexivault-test-XXXXXX"));
+    return dir;
+}
+
+QByteArray encode(const QByteArray &data, bool alone)
+{
+    lzma_stream strm = LZMA_STREAM_INIT;
+    lzma_ret ret;
+    if (alone) {
+        lzma_options_lzma options;
+        lzma_lzma_preset(&options, 6);
+        ret = lzma_alone_encoder(&strm, &options);
+    } else {
+        ret = lzma_easy_encoder(&strm, 6, LZMA_CHECK_CRC64);
+    }
+    if (ret != LZMA_OK)
+        qFatal("lzma encoder init failed");
+    QByteArray out;
+    out.resize(data.size() + data.size() / 2 + 1024);
+    strm.next_in = reinterpret_cast<const uint8_t *>(data.constData());
+    strm.avail_in = size_t(data.size());
+    strm.next_out = reinterpret_cast<uint8_t *>(out.data());
+    strm.avail_out = size_t(out.size());
+    ret = lzma_code(&strm, LZMA_FINISH);
+    if (ret != LZMA_STREAM_END)
+        qFatal("lzma encoding failed");
+    out.resize(qsizetype(strm.total_out));
+    lzma_end(&strm);
+    return out;
+}
+
+} // namespace
+
+void isolateEnvironment()
+{
+    QTemporaryDir &dir = homeDir();
+    if (!dir.isValid())
+        qFatal("cannot create a temporary home");
+    const QByteArray home = QFile::encodeName(dir.path());
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", home + "/.config");
+    qputenv("XDG_DATA_HOME", home + "/.local/share");
+    qputenv("XDG_CACHE_HOME", home + "/.cache");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    lexivault::initProgramConstants();
+}
+
+QString testHome()
+{
+    return homeDir().path();
+}
+
+void clearSettings()
+{
+    QSettings settings;
+    settings.clear();
+    settings.sync();
+}
+
+QByteArray xzCompress(const QByteArray &data)
+{
+    return encode(data, false);
+}
+
+QByteArray lzmaAloneCompress(const QByteArray &data)
+{
+    return encode(data, true);
+}
+
+void installDataFile(const QByteArray &xzData)
+{
+    QDir().mkpath(lexivault::resourcesdir);
+    QFile file(lexivault::_lexivault_list);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(xzData) != xzData.size())
+        qFatal("cannot write the data file %s", qPrintable(lexivault::_lexivault_list));
+}
+
+void installThesaurus(const QString &text)
+{
+    installDataFile(xzCompress(text.toUtf8()));
+}
+
+void answerNextBox(QMessageBox::StandardButton button, AnsweredBox *seen)
+{
+    auto *timer = new QTimer(qApp);
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, button, seen] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            if (seen) {
+                seen->title = box->windowTitle();
+                seen->text = box->text();
+                seen->seen = true;
+            }
+            if (QAbstractButton *b = box->button(button))
+                b->click();
+            else
+                box->reject();
+        } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+            if (seen) {
+                seen->title = dialog->windowTitle();
+                seen->seen = true;
+            }
+            dialog->reject();
+        }
+    });
+    timer->start();
+}
+
+ProcessResult runProcess(const QString &program, const QStringList &args, const QString &workDir,
+                         const QProcessEnvironment &env, int timeoutMs)
+{
+    QProcess process;
+    QProcessEnvironment full = QProcessEnvironment::systemEnvironment();
+    for (const QString &key : env.keys())
+        full.insert(key, env.value(key));
+    process.setProcessEnvironment(full);
+    process.setWorkingDirectory(workDir);
+    process.start(program, args);
+    ProcessResult result;
+    if (!process.waitForStarted(timeoutMs))
+        return result;
+    process.closeWriteChannel();
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        result.crashed = true;
+    }
+    result.crashed = result.crashed || process.exitStatus() == QProcess::CrashExit;
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+QString copyProbeTo(const QString &dir)
+{
+    QDir().mkpath(dir);
+    const QString target = dir + QStringLiteral("/lexivault_probe");
+    QFile::remove(target);
+    if (!QFile::copy(QStringLiteral(LEXIVAULT_PROBE), target))
+        qFatal("cannot copy the probe to %s", qPrintable(dir));
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeUser);
+    return target;
+}
+
+} // namespace testsupport

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMessageBox>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <functional>
+
+namespace testsupport {
+
+// Points HOME and the XDG folders at a fresh temporary folder, so that no
+// test reads or writes the real user's settings or log, and sets up the
+// program-wide constants. Called by the test main macros below.
+void isolateEnvironment();
+
+// The temporary home of this test run.
+QString testHome();
+
+// Empties the settings store of this test run.
+void clearSettings();
+
+// xz-compresses `data` with liblzma (the .xz container, CRC64 check).
+QByteArray xzCompress(const QByteArray &data);
+// The legacy .lzma container.
+QByteArray lzmaAloneCompress(const QByteArray &data);
+
+// Writes `xzData` to the data-file path the program reads (the test
+// executable's own Resources folder).
+void installDataFile(const QByteArray &xzData);
+// Compresses `text` as UTF-8 and installs it.
+void installThesaurus(const QString &text);
+
+// What a modal box showed when it was answered.
+struct AnsweredBox
+{
+    QString title;
+    QString text;
+    bool seen = false;
+};
+
+// Answers the next modal box (QMessageBox or any modal dialog) that shows
+// up, by clicking `button` on a message box or closing another dialog.
+// Polls from a timer, so it works inside the box's own event loop.
+void answerNextBox(QMessageBox::StandardButton button, AnsweredBox *seen = nullptr);
+
+// Result of a child process run.
+struct ProcessResult
+{
+    int exitCode = -1;
+    bool crashed = false;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs `program` with `args` in `workDir`, with `env` added to this
+// process's environment; waits at most `timeoutMs`.
+ProcessResult runProcess(const QString &program, const QStringList &args, const QString &workDir,
+                         const QProcessEnvironment &env = QProcessEnvironment(), int timeoutMs = 60000);
+
+// Copies the probe program into `dir` (a copy, not a link: the program
+// resolves links to find its own folder) and returns its path there.
+QString copyProbeTo(const QString &dir);
+
+} // namespace testsupport
+
+#define LEXIVAULT_TEST_MAIN(TestObject)                                                              \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        testsupport::isolateEnvironment();                                                         \
+        QApplication app(argc, argv);                                                              \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
+        QCoreApplication::setOrganizationName(lexivault::_author);                                 \
+        QCoreApplication::setOrganizationDomain(lexivault::_domain);                               \
+        QCoreApplication::setApplicationName(lexivault::_app_name);                                \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }
+
+#define LEXIVAULT_CORE_TEST_MAIN(TestObject)                                                         \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        testsupport::isolateEnvironment();                                                         \
+        TestObject tc;                                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        return QTest::qExec(&tc, argc, argv);                                                      \
+    }
