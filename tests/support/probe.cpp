@@ -4,7 +4,9 @@
 // LEXIVAULT_PROBE, a comma-separated list, says what to do besides:
 //   throw   the window factory throws instead of building the window
 //   quit    leave the event loop as soon as it runs
+//   exit3   the same, with the event loop returning 3
 //   sigint  raise SIGINT as soon as the event loop runs
+//   fatal   report a fatal error through show_error once the window is built
 // Every modal box is answered with its default (Ok, or Escape) and reported
 // on standard output as "BOX <title>|<text>".
 #include "app/startup.h"
@@ -53,8 +55,13 @@ int main(int argc, char **argv)
             throw std::runtime_error("the window could not be built");
         if (options.contains(QStringLiteral("quit")))
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        if (options.contains(QStringLiteral("exit3")))
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(3); });
         if (options.contains(QStringLiteral("sigint")))
             QTimer::singleShot(0, qApp, [] { std::raise(SIGINT); });
-        return std::make_unique<MainWindow>();
+        auto window = std::make_unique<MainWindow>();
+        if (options.contains(QStringLiteral("fatal")))
+            window->show_error(QStringLiteral("probe failure"), true);
+        return window;
     });
 }

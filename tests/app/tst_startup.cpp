@@ -1,0 +1,185 @@
+#include "app/programconstants.h"
+#include "app/startup.h"
+#include "mainwindow/mainwindow.h"
+#include "tests/support/testsupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString equalsRuler(79, QLatin1Char('='));
+const QString dashRuler(79, QLatin1Char('-'));
+
+// One probe run in a folder of its own, with its own home and data file.
+struct ProbeRun
+{
+    QTemporaryDir dir;
+    QString home;
+    testsupport::ProcessResult result;
+
+    explicit ProbeRun(const QString &options, const QStringList &args = {}, bool logBlocked = false)
+    {
+        home = dir.filePath(QStringLiteral("home"));
+        QDir().mkpath(home);
+        if (logBlocked)
+            QDir().mkpath(home + QStringLiteral("/Lexivault.log"));
+        const QString program = testsupport::copyProbeTo(dir.filePath(QStringLiteral("bin")));
+        QDir().mkpath(dir.filePath(QStringLiteral("bin/Resources")));
+        QFile data(dir.filePath(QStringLiteral("bin/Resources/mobyThesaurusSynSorted.txt.xz")));
+        if (data.open(QIODevice::WriteOnly))
+            data.write(testsupport::xzCompress("happy,glad,content\nglad,happy\n"));
+        data.close();
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("LEXIVAULT_PROBE"), options);
+        result = testsupport::runProcess(program, args, dir.path(), env);
+    }
+
+    QString log() const
+    {
+        QFile f(home + QStringLiteral("/Lexivault.log"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    bool logExists() const { return QFileInfo::exists(home + QStringLiteral("/Lexivault.log")); }
+    QString err() const { return QString::fromLocal8Bit(result.err); }
+    QString out() const { return QString::fromLocal8Bit(result.out); }
+};
+
+const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ERROR $"));
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void reportLayout();
+    void showErrorReturns();
+    void showErrorExits();
+    void showErrorWithUnwritableLog();
+    void throwingWindowIsReported();
+    void terminalInterrupt();
+    void exitStatusAfterLoop_data();
+    void exitStatusAfterLoop();
+    void dropFirstArgument();
+};
+
+void TestStartup::reportLayout()
+{
+    QCOMPARE(lexivault::unexpectedFailureReport(QStringLiteral("boom\n")),
+             equalsRuler + QStringLiteral("\nLexivault: Unexpected error: diagnostic information follows:\nboom\n")
+                     + equalsRuler);
+}
+
+void TestStartup::showErrorReturns()
+{
+    testsupport::installThesaurus(QStringLiteral("happy,glad\n"));
+    QFile::remove(lexivault::logfile);
+    MainWindow window;
+    testsupport::AnsweredBox box;
+    testsupport::answerNextBox(QMessageBox::Ok, &box);
+    window.show_error(QStringLiteral("first<br>second"));
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, QStringLiteral("Lexivault Error"));
+    QCOMPARE(box.text, QStringLiteral("<b>Error:</b><br>first<br>second"));
+
+    QFile log(lexivault::logfile);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 5);
+    QVERIFY(stamp.match(lines[0]).hasMatch());
+    QCOMPARE(lines[1], dashRuler);
+    QCOMPARE(lines[2], QStringLiteral("Lexivault: first<br>second"));
+    QCOMPARE(lines[3], dashRuler);
+    QCOMPARE(lines[4], QString());
+}
+
+void TestStartup::showErrorExits()
+{
+    const ProbeRun run(QStringLiteral("fatal"));
+    QCOMPARE(run.result.exitCode, 1);
+    QVERIFY(!run.result.crashed);
+    QVERIFY2(run.out().contains(QStringLiteral(
+                     "BOX Lexivault Error|<b>Error:</b><br>probe failure<br><br>Click Ok to close Lexivault.\n")),
+             qPrintable(run.out()));
+    QVERIFY(run.err().endsWith(QStringLiteral("Exit via Lexivault.show_error()\n")));
+    QVERIFY(!run.err().contains(QStringLiteral("Unexpected error")));
+    QCOMPARE(run.log().count(QStringLiteral(" ERROR ")), 1);
+    QVERIFY(run.log().contains(QStringLiteral("\nLexivault: probe failure\n")));
+}
+
+void TestStartup::showErrorWithUnwritableLog()
+{
+    const ProbeRun run(QStringLiteral("fatal"), {}, true);
+    QCOMPARE(run.result.exitCode, 1);
+    QVERIFY(run.out().contains(QStringLiteral("BOX Lexivault Error|")));
+    QVERIFY(run.err().contains(QStringLiteral("Cannot open log file")));
+    QVERIFY(run.err().endsWith(QStringLiteral("Exit via Lexivault.show_error()\n")));
+}
+
+void TestStartup::throwingWindowIsReported()
+{
+    const ProbeRun run(QStringLiteral("throw"));
+    QCOMPARE(run.result.exitCode, 1);
+    QVERIFY(!run.result.crashed);
+    const QString head = equalsRuler
+            + QStringLiteral("\nLexivault: Unexpected error: diagnostic information follows:\n");
+    const qsizetype at = run.err().indexOf(head);
+    QVERIFY2(at >= 0, qPrintable(run.err()));
+    const QString report = run.err().mid(at);
+    QVERIFY(report.contains(QStringLiteral("std::runtime_error: the window could not be built\n")));
+    QVERIFY(report.endsWith(QLatin1Char('\n') + equalsRuler + QLatin1Char('\n')));
+
+    const QString log = run.log();
+    QCOMPARE(log.count(QStringLiteral(" ERROR ")), 1);
+    const qsizetype lineEnd = log.indexOf(QLatin1Char('\n'));
+    QVERIFY(stamp.match(log.left(lineEnd)).hasMatch());
+    QCOMPARE(log.mid(lineEnd + 1), report);
+}
+
+void TestStartup::terminalInterrupt()
+{
+    const ProbeRun run(QStringLiteral("sigint"));
+    QCOMPARE(run.result.exitCode, 1);
+    QVERIFY(!run.result.crashed);
+    QVERIFY(run.err().endsWith(QStringLiteral("\n*** User break\n")));
+    QVERIFY(!run.logExists());
+}
+
+void TestStartup::exitStatusAfterLoop_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::newRow("loop returns 0") << "quit";
+    QTest::newRow("loop returns 3") << "exit3";
+}
+
+void TestStartup::exitStatusAfterLoop()
+{
+    QFETCH(QString, options);
+    const ProbeRun run(options);
+    QCOMPARE(run.result.exitCode, 0);
+    QVERIFY(!run.result.crashed);
+    QVERIFY(!run.logExists());
+}
+
+void TestStartup::dropFirstArgument()
+{
+    char a0[] = "prog", a1[] = "DEBUG", a2[] = "-style", a3[] = "x";
+    char *argv[] = {a0, a1, a2, a3, nullptr};
+    int argc = 4;
+    lexivault::dropFirstArgument(argc, argv);
+    QCOMPARE(argc, 3);
+    QCOMPARE(QByteArray(argv[1]), QByteArray("-style"));
+    QCOMPARE(QByteArray(argv[2]), QByteArray("x"));
+    QCOMPARE(argv[3], nullptr);
+}
+
+LEXIVAULT_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"
