@@ -19,8 +19,8 @@ void ErrorLog::setPath(const QString &path)
 
 QString ErrorLog::formatRecord(const QDateTime &when, const QString &message)
 {
-    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" ERROR ")
-            + message + QLatin1Char('\n');
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral(" ERROR ") + message
+        + QLatin1Char('\n');
 }
 
 void ErrorLog::error(const QString &message)

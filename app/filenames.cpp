@@ -14,8 +14,8 @@ namespace {
 bool isNameChar(QChar c)
 {
     return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
+        || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+        || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
 }
 
 // "$NAME" and "${NAME}"; a substituted value is not scanned again.
@@ -103,9 +103,8 @@ QString resolvePath(const QString &absolute)
         const QFileInfo info(candidate);
         if (info.isSymLink() && linksFollowed < 40) {
             ++linksFollowed;
-            const QString target = info.symLinkTarget().isEmpty()
-                    ? QFile::symLinkTarget(candidate)
-                    : info.symLinkTarget();
+            const QString target
+                = info.symLinkTarget().isEmpty() ? QFile::symLinkTarget(candidate) : info.symLinkTarget();
             // symLinkTarget() is absolute already; start again from its root.
             QStringList targetParts = target.split(QLatin1Char('/'), Qt::SkipEmptyParts);
             resolved.clear();

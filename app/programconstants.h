@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 // The program-wide constants. They are fixed once at start-up, before the
@@ -11,12 +12,12 @@ namespace lexivault {
 // What the revision-control identifier yields.
 struct Identity
 {
-    QString a;       // source file token, e.g. "Lexivault.cpp,v"
-    QString v;       // version token
-    QString d;       // date token
+    QString a; // source file token, e.g. "Lexivault.cpp,v"
+    QString v; // version token
+    QString d; // date token
     QString appName; // _a up to its last dot
     QString release; // from the tag, or the version when the tag is unexpanded
-    QString date;    // _d with "/" turned into "-"
+    QString date; // _d with "/" turned into "-"
 };
 
 // Derives name, release and date from an identifier of the form
@@ -68,5 +69,11 @@ extern const QString &_pat;
 
 // True when the program runs from inside a macOS application bundle.
 bool isApp();
+
+// Shorthand for QCoreApplication::translate.
+inline QString _T(const char *context, const QString &sourceText)
+{
+    return QCoreApplication::translate(context, sourceText.toUtf8().constData());
+}
 
 } // namespace lexivault

@@ -93,8 +93,8 @@ QString unexpectedFailureReport(const QString &diagnostic)
 {
     const QString ruler(79, QLatin1Char('='));
     return ruler + QLatin1Char('\n') + _app_name
-            + QStringLiteral(": Unexpected error: diagnostic information follows") + QLatin1Char(':')
-            + QLatin1Char('\n') + diagnostic + ruler;
+        + QStringLiteral(": Unexpected error: diagnostic information follows") + QLatin1Char(':')
+        + QLatin1Char('\n') + diagnostic + ruler;
 }
 
 QString describeCurrentException()
@@ -112,10 +112,9 @@ QString describeCurrentException()
         throw;
     } catch (const std::exception &e) {
         message = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-    }
+    } catch (...) { }
     return QStringLiteral("Traceback: not available on this platform\n") + typeName
-            + (message.isEmpty() ? QString() : QStringLiteral(": ") + message) + QLatin1Char('\n');
+        + (message.isEmpty() ? QString() : QStringLiteral(": ") + message) + QLatin1Char('\n');
 }
 
 void dropFirstArgument(int &argc, char **argv)

@@ -18,7 +18,7 @@ using namespace lexivault;
 MainWindow::MainWindow() : QMainWindow(nullptr)
 {
     setupUi(this);
-    setWindowTitle(QCoreApplication::translate("MainWindow", (_app_name + QStringLiteral(" v") + _release).toUtf8().constData()));
+    setWindowTitle(_T("MainWindow", _app_name + QStringLiteral(" v") + _release));
 
     icon = QIcon(_iconFile);
     QApplication::setWindowIcon(icon);

@@ -3,8 +3,8 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -43,7 +43,8 @@ void TestErrorLog::createdOnFirstRecordAndAppended()
         QVERIFY(old.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(old.readAll()).split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 3);
-        const QRegularExpression record(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ERROR (.*)$"));
+        const QRegularExpression record(
+            QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ERROR (.*)$"));
         QCOMPARE(record.match(lines[0]).captured(1), QStringLiteral("first"));
         QCOMPARE(record.match(lines[1]).captured(1), QStringLiteral("<b>second</b>"));
         QCOMPARE(lines[2], QString());

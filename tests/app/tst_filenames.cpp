@@ -45,7 +45,8 @@ void TestFileNames::canonical_data()
     const QString rootHome = root ? QString::fromLocal8Bit(root->pw_dir) : QStringLiteral("/root");
     const QString rootName = root ? QString::fromLocal8Bit(root->pw_name) : QStringLiteral("root");
 
-    QTest::newRow("dash") << "-" << "-";
+    QTest::newRow("dash") << "-"
+                          << "-";
     QTest::newRow("empty is the working directory") << "" << m_root;
     QTest::newRow("relative") << "a/b.txt" << m_root + "/a/b.txt";
     QTest::newRow("dots and slashes") << "real//./sub/../x" << m_root + "/real/x";

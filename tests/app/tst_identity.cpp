@@ -25,24 +25,42 @@ void TestIdentity::derive_data()
     QTest::addColumn<QString>("release");
     QTest::addColumn<QString>("date");
     const QString tail = QStringLiteral(" 07:26:18-04 marlo Exp $ $Name: release7dot17 $");
-    QTest::newRow("shipped") << "$Id: Lexivault.cpp,v 7.26 2026-08-14" + tail << "Lexivault" << "7.26"
-                             << "7.17" << "2026-08-14";
+    QTest::newRow("shipped") << "$Id: Lexivault.cpp,v 7.26 2026-08-14" + tail << "Lexivault"
+                             << "7.26"
+                             << "7.17"
+                             << "2026-08-14";
     QTest::newRow("unexpanded tag")
-            << "$Id: Lexivault.cpp,v 7.26 2026-08-14 07:26:18-04 marlo Exp $ $Name:  $" << "Lexivault"
-            << "7.26" << "7.26" << "2026-08-14";
-    QTest::newRow("slash date") << "$Id: Lexivault.cpp,v 7.26 2026/08/14" + tail << "Lexivault" << "7.26"
-                                << "7.17" << "2026-08-14";
-    QTest::newRow("other extension") << "$Id: Lexivault.py,v 7.26 2026-08-14" + tail << "Lexivault" << "7.26"
-                                     << "7.17" << "2026-08-14";
-    QTest::newRow("several dots") << "$Id: Lexi.vault.cpp,v 1.2 2026-08-14" + tail << "Lexi.vault" << "1.2"
-                                  << "7.17" << "2026-08-14";
-    QTest::newRow("leading dot only") << "$Id: .Lexivault 1.2 2026-08-14" + tail << ".Lexivault" << "1.2"
-                                      << "7.17" << "2026-08-14";
-    QTest::newRow("no dot") << "$Id: Lexivault 1.2 2026-08-14" + tail << "Lexivault" << "1.2" << "7.17"
+        << "$Id: Lexivault.cpp,v 7.26 2026-08-14 07:26:18-04 marlo Exp $ $Name:  $"
+        << "Lexivault"
+        << "7.26"
+        << "7.26"
+        << "2026-08-14";
+    QTest::newRow("slash date") << "$Id: Lexivault.cpp,v 7.26 2026/08/14" + tail << "Lexivault"
+                                << "7.26"
+                                << "7.17"
+                                << "2026-08-14";
+    QTest::newRow("other extension") << "$Id: Lexivault.py,v 7.26 2026-08-14" + tail << "Lexivault"
+                                     << "7.26"
+                                     << "7.17"
+                                     << "2026-08-14";
+    QTest::newRow("several dots") << "$Id: Lexi.vault.cpp,v 1.2 2026-08-14" + tail << "Lexi.vault"
+                                  << "1.2"
+                                  << "7.17"
+                                  << "2026-08-14";
+    QTest::newRow("leading dot only") << "$Id: .Lexivault 1.2 2026-08-14" + tail << ".Lexivault"
+                                      << "1.2"
+                                      << "7.17"
+                                      << "2026-08-14";
+    QTest::newRow("no dot") << "$Id: Lexivault 1.2 2026-08-14" + tail << "Lexivault"
+                            << "1.2"
+                            << "7.17"
                             << "2026-08-14";
     QTest::newRow("runs of blanks")
-            << "$Id:  Lexivault.cpp,v\t7.26   2026-08-14 07:26:18-04 marlo Exp $ $Name: Release8DOT1 $"
-            << "Lexivault" << "7.26" << "8.1" << "2026-08-14";
+        << "$Id:  Lexivault.cpp,v\t7.26   2026-08-14 07:26:18-04 marlo Exp $ $Name: Release8DOT1 $"
+        << "Lexivault"
+        << "7.26"
+        << "8.1"
+        << "2026-08-14";
 }
 
 void TestIdentity::derive()
@@ -63,8 +81,10 @@ void TestIdentity::logFile_data()
 {
     QTest::addColumn<QString>("home");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "/home/ann" << "/home/ann/Lexivault.log";
-    QTest::newRow("trailing slash") << "/" << "/Lexivault.log";
+    QTest::newRow("plain") << "/home/ann"
+                           << "/home/ann/Lexivault.log";
+    QTest::newRow("trailing slash") << "/"
+                                    << "/Lexivault.log";
 }
 
 void TestIdentity::logFile()

@@ -4,8 +4,8 @@
 #include "tests/support/testsupport.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -74,8 +74,9 @@ private Q_SLOTS:
 void TestStartup::reportLayout()
 {
     QCOMPARE(lexivault::unexpectedFailureReport(QStringLiteral("boom\n")),
-             equalsRuler + QStringLiteral("\nLexivault: Unexpected error: diagnostic information follows:\nboom\n")
-                     + equalsRuler);
+             equalsRuler
+                 + QStringLiteral("\nLexivault: Unexpected error: diagnostic information follows:\nboom\n")
+                 + equalsRuler);
 }
 
 void TestStartup::showErrorReturns()
@@ -107,7 +108,7 @@ void TestStartup::showErrorExits()
     QCOMPARE(run.result.exitCode, 1);
     QVERIFY(!run.result.crashed);
     QVERIFY2(run.out().contains(QStringLiteral(
-                     "BOX Lexivault Error|<b>Error:</b><br>probe failure<br><br>Click Ok to close Lexivault.\n")),
+                 "BOX Lexivault Error|<b>Error:</b><br>probe failure<br><br>Click Ok to close Lexivault.\n")),
              qPrintable(run.out()));
     QVERIFY(run.err().endsWith(QStringLiteral("Exit via Lexivault.show_error()\n")));
     QVERIFY(!run.err().contains(QStringLiteral("Unexpected error")));
@@ -129,8 +130,8 @@ void TestStartup::throwingWindowIsReported()
     const ProbeRun run(QStringLiteral("throw"));
     QCOMPARE(run.result.exitCode, 1);
     QVERIFY(!run.result.crashed);
-    const QString head = equalsRuler
-            + QStringLiteral("\nLexivault: Unexpected error: diagnostic information follows:\n");
+    const QString head
+        = equalsRuler + QStringLiteral("\nLexivault: Unexpected error: diagnostic information follows:\n");
     const qsizetype at = run.err().indexOf(head);
     QVERIFY2(at >= 0, qPrintable(run.err()));
     const QString report = run.err().mid(at);

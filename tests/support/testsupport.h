@@ -66,25 +66,25 @@ QString copyProbeTo(const QString &dir);
 
 } // namespace testsupport
 
-#define LEXIVAULT_TEST_MAIN(TestObject)                                                              \
-    int main(int argc, char *argv[])                                                               \
-    {                                                                                              \
-        testsupport::isolateEnvironment();                                                         \
-        QApplication app(argc, argv);                                                              \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                                                   \
-        QCoreApplication::setOrganizationName(lexivault::_author);                                 \
-        QCoreApplication::setOrganizationDomain(lexivault::_domain);                               \
-        QCoreApplication::setApplicationName(lexivault::_app_name);                                \
-        TestObject tc;                                                                             \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&tc, argc, argv);                                                      \
+#define LEXIVAULT_TEST_MAIN(TestObject) \
+    int main(int argc, char *argv[]) \
+    { \
+        testsupport::isolateEnvironment(); \
+        QApplication app(argc, argv); \
+        app.setAttribute(Qt::AA_Use96Dpi, true); \
+        QCoreApplication::setOrganizationName(lexivault::_author); \
+        QCoreApplication::setOrganizationDomain(lexivault::_domain); \
+        QCoreApplication::setApplicationName(lexivault::_app_name); \
+        TestObject tc; \
+        QTEST_SET_MAIN_SOURCE_PATH \
+        return QTest::qExec(&tc, argc, argv); \
     }
 
-#define LEXIVAULT_CORE_TEST_MAIN(TestObject)                                                         \
-    int main(int argc, char *argv[])                                                               \
-    {                                                                                              \
-        testsupport::isolateEnvironment();                                                         \
-        TestObject tc;                                                                             \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
-        return QTest::qExec(&tc, argc, argv);                                                      \
+#define LEXIVAULT_CORE_TEST_MAIN(TestObject) \
+    int main(int argc, char *argv[]) \
+    { \
+        testsupport::isolateEnvironment(); \
+        TestObject tc; \
+        QTEST_SET_MAIN_SOURCE_PATH \
+        return QTest::qExec(&tc, argc, argv); \
     }
