@@ -5,10 +5,16 @@
 
 #include <QFont>
 #include <QIcon>
+#include <QList>
 #include <QMainWindow>
+#include <QPoint>
+#include <QRect>
 #include <QRegularExpression>
+#include <QSize>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QAction;
 class QClipboard;
@@ -32,6 +38,12 @@ public:
 
     // Window shell (shell.cpp)
     void center_window(QWidget *window = nullptr);
+    // Placement arithmetic of center_window and of the restored position,
+    // free of widgets so that any screen layout can be tested
+    // (shell.cpp, settings.cpp).
+    static QPoint centered_position(const QRect &available, const QSize &window);
+    static QPoint reachable_position(const QRect &frame, const QList<QRect> &available,
+                                     const QRect &primary);
     void create_actions(); // actions.cpp
     void create_menus();   // actions.cpp
 
@@ -104,6 +116,18 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+
+private:
+    // Search helper (search.cpp): for every text of `index`, by handle,
+    // whether the pattern glob_to_re makes of `glob` + "$" matches it;
+    // nothing when that pattern is no valid expression.
+    std::optional<std::vector<bool>> texts_matching_whole(const ThesaurusIndex &index,
+                                                          const QString &glob) const;
+    // `all_roots` as texts, copied once into adjacent memory, since every
+    // search walks all of them (search.cpp).
+    const QStringList &root_texts() const;
+    mutable QStringList root_texts_;
+    mutable const ThesaurusIndex *root_texts_index_ = nullptr;
 
 public:
     // State. Public so that the start-up code and the tests can reach it,
