@@ -13,10 +13,13 @@
 #include <QStatusBar>
 #include <QWidget>
 
-// The main window's form: the widget tree, grid, palettes and texts.
+// The main window's form: the widget tree, its grid, the two palettes and
+// the fixed texts. It sets properties and layout only; the window that
+// derives from it makes the menus and every connection.
 class Ui_MainWindow
 {
 public:
+    // In construction order; each object's name is its member's name.
     QAction *actionAbout = nullptr;
     QWidget *centralwidget = nullptr;
     QGridLayout *gridLayout = nullptr;
@@ -37,10 +40,15 @@ public:
     QMenuBar *menubar = nullptr;
     QStatusBar *statusbar = nullptr;
 
+    // Builds everything on `MainWindow`; call once, before anything else
+    // touches a widget. Ends with retranslateUi.
     void setupUi(QMainWindow *MainWindow);
+    // Sets the window's provisional title and every text of the form.
     void retranslateUi(QMainWindow *MainWindow);
 };
 
 namespace Ui {
-class MainWindow : public Ui_MainWindow { };
+class MainWindow : public Ui_MainWindow
+{
+};
 } // namespace Ui

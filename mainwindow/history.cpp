@@ -1,5 +1,59 @@
 #include "mainwindow/mainwindow.h"
 
-void MainWindow::on_returnKeyPressed() { }
-void MainWindow::on_dblClkRoot(QListWidgetItem *) { }
-void MainWindow::clear_history() { }
+#include "app/debugtrace.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QListWidgetItem>
+
+using namespace lexivault;
+
+namespace {
+
+// A text counts as present when an entry equals it ignoring letter case;
+// a present entry keeps its place and its spelling.
+void insertIntoHistory(QComboBox *history, const QString &word)
+{
+    if (history->findText(word, Qt::MatchFixedString) == -1)
+        history->insertItem(0, word);
+}
+
+// Drops entries from the bottom while the history holds at least `limit`.
+// 64 bits, since a combo box without a limit reports INT_MAX.
+void trimHistoryTo(QComboBox *history, qint64 limit)
+{
+    while (history->count() > 0 && history->count() >= limit)
+        history->removeItem(history->count() - 1);
+}
+
+} // namespace
+
+void MainWindow::on_returnKeyPressed()
+{
+    _DBG(QStringLiteral("on_returnKeyPressed called"));
+    const QString word = rootWidget->count() == 1 ? rootWidget->item(0)->text() : lineEdit->text();
+    insertIntoHistory(comboBox, word);
+    on_LineEditChange();
+    show_synonyms(word);
+    // Return trims one entry further than a root double-click does.
+    trimHistoryTo(comboBox, comboBox->maxCount());
+    lineEdit->selectAll();
+}
+
+void MainWindow::on_dblClkRoot(QListWidgetItem *item)
+{
+    if (!item)
+        return;
+    // Setting the entry reruns the root search, which deletes `item`.
+    const QString word = item->text();
+    lineEdit->setText(word);
+    insertIntoHistory(comboBox, word);
+    trimHistoryTo(comboBox, qint64(comboBox->maxCount()) + 1);
+}
+
+void MainWindow::clear_history()
+{
+    comboBox->clear();
+    write_settings();
+}

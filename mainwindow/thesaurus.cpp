@@ -1,3 +1,28 @@
 #include "mainwindow/mainwindow.h"
 
-void MainWindow::read_thesaurus() { }
+#include "app/filenames.h"
+#include "app/programconstants.h"
+#include "thesaurus/thesaurusfile.h"
+
+using namespace lexivault;
+
+void MainWindow::read_thesaurus()
+{
+    const QString &path = _lexivault_list;
+    // Only the compressed size is bounded; show_error with its exit flag
+    // does not come back.
+    if (exceedsReadLimit(path, READ_MAX)) {
+        show_error(tooLargeMessage(path, READ_MAX), true);
+        return;
+    }
+    const LoadedThesaurus loaded = loadThesaurusFile(path);
+    if (!loaded.ok) {
+        show_error(unreadableMessage(_std_file_name(path), loaded.error), true);
+        return;
+    }
+    // The three views share one index, so every text is held once.
+    roots = SynonymMap(loaded.index, false);
+    rootsAlphaSyn = SynonymMap(loaded.index, true);
+    all_roots = RootList(loaded.index);
+    on_LineEditChange();
+}

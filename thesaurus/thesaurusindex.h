@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -27,7 +28,11 @@ public:
     // line loses its trailing white space and splits at every comma into
     // the root and its synonyms. A later line for the same root replaces
     // the earlier one's synonyms; every line still counts as a root line.
+    // (A lone surrogate, which decoded data never holds, reads as U+FFFD.)
     static ThesaurusIndex fromText(QStringView text);
+    // The same from the UTF-8 form, which must be valid UTF-8 (the loader
+    // checks it first); the fields are interned straight from the bytes.
+    static ThesaurusIndex fromUtf8(QByteArrayView text);
 
     // Number of distinct texts; handles run from 0 to textCount() - 1.
     qsizetype textCount() const;
@@ -51,6 +56,11 @@ public:
 
     // Pairs of root line and synonym, summed over the lines as the maps hold them.
     qsizetype pairCount() const;
+    // Number of distinct roots, the keys of the maps.
+    qsizetype rootCount() const;
+
+    // The texts of `ids`, in order (shared copies, no text is duplicated).
+    QStringList texts(std::span<const TextId> ids) const;
 
 private:
     struct Data;
@@ -68,6 +78,8 @@ public:
     bool contains(const QString &root) const;
     // Handles of the root's synonyms; empty when `root` is no key.
     std::span<const TextId> value(const QString &root) const;
+    // The same by the root's handle, with no lookup by text.
+    std::span<const TextId> value(TextId root) const;
     // The same synonyms as texts, ready for QListWidget::addItems.
     QStringList texts(const QString &root) const;
     qsizetype size() const;

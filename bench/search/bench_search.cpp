@@ -1,0 +1,155 @@
+// Times the searches of the main window on the shipped thesaurus: the root
+// search with its list rebuild per entry, the synonym display of the
+// largest root in both orders, the exact-word search of a synonym
+// double-click and the whole-synonym pattern search. Each figure is the
+// median of several runs; "+ layout" adds the event processing that lays
+// out and paints the rebuilt lists.
+//
+// Usage: bench_search [runs]   (run from anywhere; it reads the data file
+// from the Resources folder beside itself, like the program)
+#include "app/programconstants.h"
+#include "mainwindow/mainwindow.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QListWidgetItem>
+#include <QSignalBlocker>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct Figure
+{
+    double handlerMs;
+    double withLayoutMs;
+};
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// `prepare` runs untimed before every run.
+Figure measure(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
+{
+    std::vector<double> handler;
+    std::vector<double> total;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        QCoreApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        const qint64 afterHandler = timer.nsecsElapsed();
+        QCoreApplication::processEvents();
+        const qint64 afterLayout = timer.nsecsElapsed();
+        handler.push_back(double(afterHandler) / 1e6);
+        total.push_back(double(afterLayout) / 1e6);
+    }
+    return {median(handler), median(total)};
+}
+
+void setEntryQuietly(MainWindow &w, const QString &text)
+{
+    const QSignalBlocker blocker(w.lineEdit);
+    w.lineEdit->setText(text);
+}
+
+void print(const char *what, const QString &arg, const Figure &f, double targetMs, int rows)
+{
+    const QString label = QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(what), arg);
+    std::printf("%-44s %8.2f ms %10.2f ms %8.0f ms  %-4s %7d\n", qPrintable(label), f.handlerMs,
+                f.withLayoutMs, targetMs, f.handlerMs <= targetMs ? "ok" : "MISS", rows);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Never touch the real user's settings: the window reads and writes them.
+    QTemporaryDir home;
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary home\n");
+        return 1;
+    }
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+
+    QApplication app(argc, argv);
+    lexivault::initProgramConstants();
+    if (!QFileInfo::exists(lexivault::_lexivault_list)) {
+        std::printf("bench_search: no data file at %s; nothing measured\n",
+                    qPrintable(lexivault::_lexivault_list));
+        return 0;
+    }
+    QCoreApplication::setOrganizationName(lexivault::_author);
+    QCoreApplication::setOrganizationDomain(lexivault::_domain);
+    QCoreApplication::setApplicationName(lexivault::_app_name);
+
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
+
+    MainWindow w;
+    w.show();
+    QCoreApplication::processEvents();
+
+    std::printf("data: %lld root lines, %lld distinct roots; %d runs per case (median)\n",
+                static_cast<long long>(w.all_roots.size()), static_cast<long long>(w.roots.size()), runs);
+    std::printf("%-44s %11s %13s %11s %-4s %7s\n", "case", "handler", "+ layout", "target", "", "rows");
+
+    const auto nothing = [] {};
+
+    for (const char *entry : {"h", "ha", "hap", "happ", "*ness", "", "zzz"}) {
+        const QString text = QString::fromLatin1(entry);
+        setEntryQuietly(w, text);
+        const Figure f = measure(runs, nothing, [&] { w.on_LineEditChange(); });
+        print("root search", text, f, text.isEmpty() ? 50 : 16, w.rootWidget->count());
+    }
+
+    // The root with the most synonyms.
+    QString largest;
+    qsizetype most = -1;
+    for (qsizetype i = 0; i < w.all_roots.size(); ++i) {
+        const QString root = w.all_roots.at(i);
+        const qsizetype n = qsizetype(w.roots.value(root).size());
+        if (n > most) {
+            most = n;
+            largest = root;
+        }
+    }
+    for (const bool alphabetical : {false, true}) {
+        w.alphaSort = alphabetical;
+        const Figure f = measure(runs, nothing, [&] { w.show_synonyms(largest); });
+        print(alphabetical ? "show_synonyms alphabetical" : "show_synonyms file order", largest, f, 16,
+              w.synonymWidget->count());
+    }
+    w.alphaSort = false;
+
+    {
+        const QString word = QStringLiteral("glad");
+        QListWidgetItem item(word);
+        const Figure f = measure(runs, nothing, [&] { w.on_dblClickSyn(&item); });
+        print("on_dblClickSyn", word, f, 5, w.rootWidget->count());
+    }
+
+    for (const char *entry : {"glad", "glad*", "*ing"}) {
+        const QString text = QString::fromLatin1(entry);
+        setEntryQuietly(w, text);
+        const Figure f = measure(runs, nothing, [&] { w.find_roots_with_syn(); });
+        print("find_roots_with_syn", text, f, 20, w.rootWidget->count());
+    }
+    return 0;
+}

@@ -1,0 +1,364 @@
+#include "tests/search/searchfixture.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSignalSpy>
+
+using namespace searchtest;
+
+namespace {
+
+// Roots in file order; "Hap" and "hap" are equal under case folding.
+const QString roots = QStringLiteral("glad,happy,content\n"
+                                     "Hap,caps\n"
+                                     "hap,x\n"
+                                     "hapless,unlucky\n"
+                                     "happiness,joy,gladness\n"
+                                     "happy,glad,content,Glad,gladly\n"
+                                     "harp,instrument\n"
+                                     "hope,wish\n"
+                                     "kindness,goodness\n"
+                                     "shape,form\n"
+                                     "Straße,road\n");
+
+const QStringList allRoots = {
+    QStringLiteral("glad"),      QStringLiteral("Hap"),   QStringLiteral("hap"),   QStringLiteral("hapless"),
+    QStringLiteral("happiness"), QStringLiteral("happy"), QStringLiteral("harp"),  QStringLiteral("hope"),
+    QStringLiteral("kindness"),  QStringLiteral("shape"), QStringLiteral("Straße")};
+
+} // namespace
+
+class TestRootSearch : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void globToRe_data();
+    void globToRe();
+    void rootSearch_data();
+    void rootSearch();
+    void typedEntrySearchesOnEveryKeystroke();
+    void findButtonReruns();
+    void showAllRoots_data();
+    void showAllRoots();
+    void restoredBrokenEntry();
+    void searchesAgreeWithTheEngine();
+};
+
+void TestRootSearch::globToRe_data()
+{
+    QTest::addColumn<QString>("glob");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("caseSensitive");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("lower case") << "hap"
+                                << "^hap" << false << true;
+    QTest::newRow("capital") << "Hap"
+                             << "^Hap" << true << true;
+    QTest::newRow("question mark") << "h?p"
+                                   << "^h.p" << false << true;
+    QTest::newRow("star") << "*ness"
+                          << "^.*ness" << false << true;
+    QTest::newRow("both wildcards") << "?*"
+                                    << "^..*" << false << true;
+    QTest::newRow("empty") << ""
+                           << "^" << false << true;
+    QTest::newRow("other syntax kept") << "a.b[cd]"
+                                       << "^a.b[cd]" << false << true;
+    QTest::newRow("marker is a bracket expression") << "[nothing found]"
+                                                    << "^[nothing found]" << false << true;
+    QTest::newRow("unbalanced parenthesis") << "a (b"
+                                            << "^a (b" << false << false;
+    QTest::newRow("unbalanced bracket") << "a [b"
+                                        << "^a [b" << false << false;
+    QTest::newRow("accented lower case") << QStringLiteral("é") << QStringLiteral("^é") << false << true;
+    QTest::newRow("accented capital") << QStringLiteral("É") << QStringLiteral("^É") << true << true;
+    QTest::newRow("sharp s") << QStringLiteral("straße") << QStringLiteral("^straße") << false << true;
+    // Uppercase but not Lu: Roman numeral one (Nl), circled capital A (So).
+    QTest::newRow("roman numeral") << QStringLiteral("\u2160") << QStringLiteral("^\u2160") << true << true;
+    QTest::newRow("circled capital") << QStringLiteral("\u24B6") << QStringLiteral("^\u24B6") << true << true;
+    // Title case (Lt) has no Uppercase property.
+    QTest::newRow("title case") << QStringLiteral("\u01C5") << QStringLiteral("^\u01C5") << false << true;
+    QTest::newRow("capital beyond BMP")
+        << QStringLiteral("a\U0001D400") << QStringLiteral("^a\U0001D400") << true << true;
+}
+
+void TestRootSearch::globToRe()
+{
+    QFETCH(QString, glob);
+    QFETCH(QString, pattern);
+    QFETCH(bool, caseSensitive);
+    QFETCH(bool, valid);
+
+    const auto w = makeWindow(roots);
+    const QRegularExpression re = w->glob_to_re(glob);
+    QCOMPARE(re.pattern(), pattern);
+    QCOMPARE(re.patternOptions(),
+             caseSensitive ? QRegularExpression::NoPatternOption : QRegularExpression::CaseInsensitiveOption);
+    QCOMPARE(re.isValid(), valid);
+}
+
+void TestRootSearch::rootSearch_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<QStringList>("synonyms");
+    QTest::addColumn<int>("selectionSignals");
+
+    const QStringList none;
+    const QStringList marker = {nothingFound};
+    const QStringList hapRoots = {"Hap", "hap", "hapless", "happiness", "happy"};
+
+    // Both "Hap" and "hap" fold to the entry: each is made current in turn.
+    QTest::newRow("lower case matches any case")
+        << roots << "hap" << hapRoots << 1 << QList<int> {1} << QStringList {"x"} << 2;
+    QTest::newRow("capital is case-sensitive")
+        << roots << "Hap" << QStringList {"Hap"} << 0 << QList<int> {0} << QStringList {"caps"} << 1;
+    QTest::newRow("capital excludes folded equal")
+        << roots << "HOPE" << marker << -1 << QList<int> {} << marker << 0;
+    QTest::newRow("question mark") << roots << "h?p"
+                                   << QStringList {"Hap", "hap", "hapless", "happiness", "happy", "hope"}
+                                   << -1 << QList<int> {} << none << 0;
+    QTest::newRow("star") << roots << "*ness" << QStringList {"happiness", "kindness"} << -1 << QList<int> {}
+                          << none << 0;
+    QTest::newRow("empty entry lists all") << roots << "" << allRoots << -1 << QList<int> {} << none << 0;
+    QTest::newRow("one match is selected")
+        << roots << "har" << QStringList {"harp"} << -1 << QList<int> {0} << QStringList {"instrument"} << 1;
+    QTest::newRow("nothing found") << roots << "zzz" << marker << -1 << QList<int> {} << marker << 0;
+    QTest::newRow("marker is a bracket expression")
+        << roots << nothingFound
+        << QStringList {"glad", "Hap", "hap", "hapless", "happiness", "happy", "harp", "hope"} << -1
+        << QList<int> {} << none << 0;
+    QTest::newRow("dot matches any character")
+        << roots << "ha.p" << QStringList {"happiness", "happy", "harp"} << -1 << QList<int> {} << none << 0;
+    QTest::newRow("full case folding selects") << roots << QStringLiteral("straße") << QStringList {"Straße"}
+                                               << 0 << QList<int> {0} << QStringList {"road"} << 1;
+    QTest::newRow("unbalanced parenthesis") << roots << "hap (" << none << -1 << QList<int> {} << none << 0;
+    QTest::newRow("unbalanced bracket") << roots << "[hap" << none << -1 << QList<int> {} << none << 0;
+    // The later line's synonyms stand for both rows.
+    QTest::newRow("duplicate root") << "dup,a\ndup,b\ndupe,c\n"
+                                    << "dup" << QStringList {"dup", "dup", "dupe"} << 1 << QList<int> {1}
+                                    << QStringList {"b"} << 2;
+    QTest::newRow("empty data") << ""
+                                << "" << marker << -1 << QList<int> {} << marker << 0;
+    QTest::newRow("empty root selected by empty entry")
+        << "\nabc,d\n"
+        << "" << QStringList {"", "abc"} << 0 << QList<int> {0} << QStringList {} << 1;
+}
+
+void TestRootSearch::rootSearch()
+{
+    QFETCH(QString, data);
+    QFETCH(QString, entry);
+    QFETCH(QStringList, listed);
+    QFETCH(int, current);
+    QFETCH(QList<int>, selected);
+    QFETCH(QStringList, synonyms);
+    QFETCH(int, selectionSignals);
+
+    const auto w = makeWindow(data);
+    // Start from a list without a selection, so that the clear emits nothing.
+    w->rootWidget->clearSelection();
+    QSignalSpy spy(w->rootWidget, &QListWidget::itemSelectionChanged);
+    QVERIFY(spy.isValid());
+
+    search(*w, entry);
+
+    QCOMPARE(texts(w->rootWidget), listed);
+    QCOMPARE(selectedRows(w->rootWidget), selected);
+    if (current >= 0)
+        QCOMPARE(w->rootWidget->currentRow(), current);
+    QCOMPARE(texts(w->synonymWidget), synonyms);
+    QCOMPARE(spy.count(), selectionSignals);
+    QCOMPARE(w->dupLabel->text(), entry);
+    QVERIFY(w->synonymWidget->selectedItems().isEmpty());
+    // Without a selection the Copy actions keep their states from construction.
+    QCOMPARE(w->copy_act->isEnabled(), !selected.isEmpty());
+    QVERIFY(w->context_copy_act->isEnabled());
+}
+
+void TestRootSearch::typedEntrySearchesOnEveryKeystroke()
+{
+    const auto w = makeWindow(roots);
+    QTest::keyClicks(w->lineEdit, "ha");
+    QCOMPARE(texts(w->rootWidget), (QStringList {"Hap", "hap", "hapless", "happiness", "happy", "harp"}));
+    QTest::keyClick(w->lineEdit, 'p');
+    QCOMPARE(texts(w->rootWidget), (QStringList {"Hap", "hap", "hapless", "happiness", "happy"}));
+    QCOMPARE(w->rootWidget->currentItem()->text(), QStringLiteral("hap"));
+    QTest::keyClick(w->lineEdit, Qt::Key_Backspace);
+    QTest::keyClick(w->lineEdit, Qt::Key_Backspace);
+    QTest::keyClick(w->lineEdit, Qt::Key_Backspace);
+    QCOMPARE(texts(w->rootWidget), allRoots);
+    QVERIFY(w->rootWidget->selectedItems().isEmpty());
+    QVERIFY(w->synonymWidget->count() == 0);
+}
+
+void TestRootSearch::findButtonReruns()
+{
+    const auto w = makeWindow(roots);
+    search(*w, "har");
+    w->rootWidget->clear();
+    w->findRootsButton->click();
+    QCOMPARE(texts(w->rootWidget), QStringList {"harp"});
+    QCOMPARE(texts(w->synonymWidget), QStringList {"instrument"});
+}
+
+void TestRootSearch::showAllRoots_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("selectFirst"); // a root row to select before, or empty
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<QStringList>("synonyms");
+
+    QTest::newRow("selected root wins over entry")
+        << roots << "h"
+        << "harp" << QList<int> {6} << 6 << QStringList {"instrument"};
+    QTest::newRow("single match selected") << roots << "har"
+                                           << "" << QList<int> {6} << 6 << QStringList {"instrument"};
+    QTest::newRow("no selection uses entry") << roots << "HAP"
+                                             << "" << QList<int> {2} << 2 << QStringList {"x"};
+    QTest::newRow("full case folding") << roots << "STRASSE"
+                                       << "" << QList<int> {10} << 10 << QStringList {"road"};
+    QTest::newRow("nothing equal") << roots << "h"
+                                   << "" << QList<int> {} << -1 << QStringList {};
+    QTest::newRow("broken entry") << roots << "hope ("
+                                  << "" << QList<int> {} << -1 << QStringList {};
+    QTest::newRow("empty data") << ""
+                                << ""
+                                << "" << QList<int> {} << -1 << QStringList {};
+}
+
+void TestRootSearch::showAllRoots()
+{
+    QFETCH(QString, data);
+    QFETCH(QString, entry);
+    QFETCH(QString, selectFirst);
+    QFETCH(QList<int>, selected);
+    QFETCH(int, current);
+    QFETCH(QStringList, synonyms);
+
+    const auto w = makeWindow(data);
+    search(*w, entry);
+    if (!selectFirst.isEmpty()) {
+        QListWidgetItem *item = row(w->rootWidget, selectFirst);
+        QVERIFY(item);
+        w->rootWidget->setCurrentItem(item);
+    }
+    const QString label = w->dupLabel->text();
+
+    w->showAllRootsButton->click();
+
+    QCOMPARE(texts(w->rootWidget), data.isEmpty() ? QStringList {} : allRoots);
+    QCOMPARE(selectedRows(w->rootWidget), selected);
+    if (current >= 0)
+        QCOMPARE(w->rootWidget->currentRow(), current);
+    QCOMPARE(texts(w->synonymWidget), synonyms);
+    QCOMPARE(w->lineEdit->text(), entry);
+    QCOMPARE(w->lineEdit->selectedText(), entry);
+    QCOMPARE(w->dupLabel->text(), label);
+}
+
+// A broken entry restored at start-up ends the first search quietly.
+void TestRootSearch::restoredBrokenEntry()
+{
+    testsupport::clearSettings();
+    {
+        QSettings stored;
+        stored.beginGroup(QStringLiteral("General"));
+        stored.setValue(QStringLiteral("LineEdit"), QStringLiteral("hap ("));
+        stored.endGroup();
+    }
+    testsupport::installThesaurus(roots);
+    MainWindow w;
+    if (w.lineEdit->text() != QStringLiteral("hap ("))
+        QSKIP("the entry text is not restored from the settings");
+    QCOMPARE(w.rootWidget->count(), 0);
+    QCOMPARE(w.synonymWidget->count(), 0);
+    QCOMPARE(w.dupLabel->text(), QStringLiteral("hap ("));
+}
+
+// Both searches match plain wildcard texts against plain ASCII without the
+// regular-expression engine; on random data they must list exactly what
+// the engine's own matches of glob_to_re's pattern give. The alphabet
+// holds the characters PCRE treats specially under case folding (k and s
+// have non-ASCII partners) and some that leave plain ASCII.
+void TestRootSearch::searchesAgreeWithTheEngine()
+{
+    QRandomGenerator random(20260814);
+    const QString fieldChars = QStringLiteral("abkKsS- \t\u017F\u212A\u00E9");
+    const auto field = [&](int maxLength) {
+        QString f;
+        const int n = 1 + int(random.bounded(maxLength));
+        for (int i = 0; i < n; ++i)
+            f += fieldChars.at(int(random.bounded(fieldChars.size())));
+        // Trailing white space of a line would be stripped on load.
+        if (f.back().isSpace())
+            f += QLatin1Char('a');
+        return f;
+    };
+
+    QStringList rootLines;
+    QList<QStringList> synonymLines;
+    QString text;
+    while (rootLines.size() < 300) {
+        const QString root = field(5);
+        if (rootLines.contains(root))
+            continue;
+        QStringList synonyms;
+        const int n = int(random.bounded(4));
+        for (int i = 0; i < n; ++i)
+            synonyms.append(random.bounded(10) == 0 ? QString() : field(4));
+        if (!synonyms.isEmpty() && synonyms.back().isEmpty())
+            synonyms.back() = QStringLiteral("k");
+        rootLines.append(root);
+        synonymLines.append(synonyms);
+        text += (QStringList {root} + synonyms).join(QLatin1Char(',')) + QLatin1Char('\n');
+    }
+    const auto w = makeWindow(text);
+    QCOMPARE(w->all_roots.size(), qsizetype(rootLines.size()));
+
+    const QString globChars = QStringLiteral("abkKsS- *?");
+    for (int round = 0; round < 300; ++round) {
+        QString glob;
+        const int n = int(random.bounded(5));
+        for (int i = 0; i < n; ++i)
+            glob += globChars.at(int(random.bounded(globChars.size())));
+
+        const QRegularExpression prefix = w->glob_to_re(glob);
+        QStringList expected;
+        for (const QString &root : rootLines) {
+            if (prefix.match(root).hasMatch())
+                expected.append(root);
+        }
+        if (expected.isEmpty())
+            expected.append(nothingFound);
+        search(*w, glob);
+        QCOMPARE(texts(w->rootWidget), expected);
+
+        const QRegularExpression whole = w->glob_to_re(glob + QLatin1Char('$'));
+        expected.clear();
+        for (qsizetype i = 0; i < rootLines.size(); ++i) {
+            for (const QString &synonym : synonymLines.at(i)) {
+                if (whole.match(synonym).hasMatch()) {
+                    expected.append(rootLines.at(i));
+                    break;
+                }
+            }
+        }
+        w->find_roots_with_syn();
+        QCOMPARE(texts(w->rootWidget), expected);
+    }
+}
+
+LEXIVAULT_TEST_MAIN(TestRootSearch)
+#include "tst_rootsearch.moc"

@@ -1,0 +1,371 @@
+#include "app/programconstants.h"
+#include "thesaurus/thesaurusfile.h"
+#include "thesaurus/utf8check.h"
+#include "thesaurus/xzdecoder.h"
+#include "tests/support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <lzma.h>
+#include <unistd.h>
+
+namespace {
+
+// An .xz stream with the given integrity check.
+QByteArray xzWithCheck(const QByteArray &data, lzma_check check)
+{
+    lzma_stream strm = LZMA_STREAM_INIT;
+    if (lzma_easy_encoder(&strm, 6, check) != LZMA_OK)
+        qFatal("lzma encoder init failed");
+    QByteArray out(data.size() + data.size() / 2 + 1024, Qt::Uninitialized);
+    strm.next_in = reinterpret_cast<const uint8_t *>(data.constData());
+    strm.avail_in = size_t(data.size());
+    strm.next_out = reinterpret_cast<uint8_t *>(out.data());
+    strm.avail_out = size_t(out.size());
+    if (lzma_code(&strm, LZMA_FINISH) != LZMA_STREAM_END)
+        qFatal("lzma encoding failed");
+    out.resize(qsizetype(strm.total_out));
+    lzma_end(&strm);
+    return out;
+}
+
+QByteArray xz(const QByteArray &data)
+{
+    return testsupport::xzCompress(data);
+}
+
+QByteArray flipped(QByteArray data, qsizetype at)
+{
+    data[at] = char(data[at] ^ 0x01);
+    return data;
+}
+
+// Enough text that the stream has a real body to cut and corrupt.
+const QByteArray body = [] {
+    QByteArray b;
+    for (int i = 0; i < 200; ++i)
+        b += "root" + QByteArray::number(i) + ",synonym,another synonym," + QByteArray::number(i * 7919) + "\n";
+    return b;
+}();
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// A file of `size` bytes that occupies (almost) no disk: `head`, then a hole.
+void writeSparse(const QString &path, const QByteArray &head, qint64 size)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(head) != head.size() || !f.resize(size))
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+} // namespace
+
+class TestThesaurusFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void decompress_data();
+    void decompress();
+    void decompressFailures_data();
+    void decompressFailures();
+    void utf8_data();
+    void utf8();
+    void decodeText_data();
+    void decodeText();
+    void loadFile();
+    void loadFileFailures_data();
+    void loadFileFailures();
+    void unreadableFile();
+    void readLimit_data();
+    void readLimit();
+    void messages();
+};
+
+void TestThesaurusFile::decompress_data()
+{
+    QTest::addColumn<QByteArray>("compressed");
+    QTest::addColumn<QByteArray>("text");
+
+    const QByteArray a = "happy,glad\n";
+    const QByteArray b = "sad,blue\r\n";
+    QTest::newRow("xz") << xz(body) << body;
+    QTest::newRow("xz, empty text") << xz(QByteArray()) << QByteArray();
+    QTest::newRow("xz, CRC32 check") << xzWithCheck(a, LZMA_CHECK_CRC32) << a;
+    QTest::newRow("xz, SHA-256 check") << xzWithCheck(a, LZMA_CHECK_SHA256) << a;
+    QTest::newRow("xz, no check") << xzWithCheck(a, LZMA_CHECK_NONE) << a;
+    QTest::newRow("legacy lzma") << testsupport::lzmaAloneCompress(body) << body;
+    QTest::newRow("legacy lzma, empty text") << testsupport::lzmaAloneCompress(QByteArray()) << QByteArray();
+    QTest::newRow("two xz streams") << xz(a) + xz(b) << a + b;
+    QTest::newRow("three xz streams, one empty") << xz(a) + xz(QByteArray()) + xz(b) << a + b;
+    QTest::newRow("stream padding between streams") << xz(a) + QByteArray(8, '\0') + xz(b) << a + b;
+    QTest::newRow("lzma then xz") << testsupport::lzmaAloneCompress(a) + xz(b) << a + b;
+    QTest::newRow("trailing garbage") << xz(a) + "garbage after the stream" << a;
+    QTest::newRow("trailing garbage after two streams") << xz(a) + xz(b) + "\x01\x02\x03" << a + b;
+    QTest::newRow("trailing garbage after lzma") << testsupport::lzmaAloneCompress(a) + "garbage" << a;
+    QTest::newRow("trailing null bytes") << xz(a) + QByteArray(4, '\0') << a;
+    QTest::newRow("trailing odd null bytes") << xz(a) + QByteArray(3, '\0') << a;
+    QTest::newRow("null bytes not in fours, then a stream: ignored") << xz(a) + QByteArray(3, '\0') + xz(b) << a;
+    QTest::newRow("trailing newline") << xz(a) + "\n" << a;
+    QTest::newRow("large text") << xz(QByteArray(3 << 20, 'x')) << QByteArray(3 << 20, 'x');
+}
+
+void TestThesaurusFile::decompress()
+{
+    QFETCH(QByteArray, compressed);
+    QFETCH(QByteArray, text);
+    const lexivault::Decompressed d = lexivault::decompressXz(compressed);
+    QVERIFY2(d.ok, qPrintable(d.error));
+    QVERIFY(d.error.isEmpty());
+    QCOMPARE(d.data, text);
+}
+
+void TestThesaurusFile::decompressFailures_data()
+{
+    QTest::addColumn<QByteArray>("compressed");
+    QTest::addColumn<QString>("error");
+
+    const QByteArray good = xz(body);
+    const QByteArray lzma = testsupport::lzmaAloneCompress(body);
+    const QString truncated = QStringLiteral("compressed data is truncated (it ends before the end-of-stream marker)");
+    const QString corrupt = QStringLiteral("compressed data is corrupt or fails its integrity check");
+    const QString notXz = QStringLiteral("not xz or lzma compressed data (file format not recognized)");
+
+    QTest::newRow("zero bytes") << QByteArray() << QStringLiteral("the file is empty (no compressed data at all)");
+    QTest::newRow("plain text") << QByteArray("happy,glad\n") << notXz;
+    QTest::newRow("gzip") << QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) << notXz;
+    QTest::newRow("lzip") << QByteArray("LZIP\x01\x0c\x00\x00\x00\x00", 10) << notXz;
+    QTest::newRow("xz magic only") << good.left(6) << truncated;
+    QTest::newRow("xz header only") << good.left(12) << truncated;
+    QTest::newRow("xz cut in the middle") << good.left(good.size() / 2) << truncated;
+    QTest::newRow("xz without its last byte") << good.chopped(1) << truncated;
+    QTest::newRow("lzma cut in the middle") << lzma.left(lzma.size() / 2) << truncated;
+    QTest::newRow("lzma header only") << lzma.left(13) << truncated;
+    // The CRC64 of the block sits right before the index: the last 12
+    // bytes are the footer, before that the index and then the check.
+    QTest::newRow("xz block check corrupt") << flipped(good, good.size() - 12 - 12 - 1) << corrupt;
+    QTest::newRow("xz data corrupt") << flipped(good, good.size() / 2) << corrupt;
+    QTest::newRow("xz header CRC corrupt") << flipped(good, 8) << corrupt;
+    QTest::newRow("xz footer corrupt") << flipped(good, good.size() - 3) << corrupt;
+    QTest::newRow("second stream truncated") << xz("a\n") + good.chopped(5) << truncated;
+    QTest::newRow("second stream corrupt") << xz("a\n") + flipped(good, good.size() / 2) << corrupt;
+    QTest::newRow("unsupported xz flags") << flipped(good, 7).replace(8, 4, QByteArray(4, '\0'))
+                                          << QString(); // any failure; flags and CRC are both wrong
+}
+
+void TestThesaurusFile::decompressFailures()
+{
+    QFETCH(QByteArray, compressed);
+    QFETCH(QString, error);
+    const lexivault::Decompressed d = lexivault::decompressXz(compressed);
+    QVERIFY(!d.ok);
+    QVERIFY(d.data.isEmpty());
+    QVERIFY(!d.error.isEmpty());
+    QVERIFY(!d.error.contains(QLatin1Char('\n')));
+    if (!error.isEmpty())
+        QCOMPARE(d.error, error);
+}
+
+void TestThesaurusFile::utf8_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("invalidAt"); // -1: valid
+
+    QTest::newRow("empty") << QByteArray() << -1;
+    QTest::newRow("ascii") << QByteArray("happy,glad\r\n") << -1;
+    QTest::newRow("long ascii") << QByteArray(1000, 'a') << -1;
+    QTest::newRow("two-byte") << QByteArray("caf\xc3\xa9") << -1;
+    QTest::newRow("three-byte") << QByteArray("\xe2\x82\xac") << -1;
+    QTest::newRow("four-byte") << QByteArray("\xf0\x9f\x98\x80") << -1;
+    QTest::newRow("U+10FFFF") << QByteArray("\xf4\x8f\xbf\xbf") << -1;
+    QTest::newRow("U+D7FF") << QByteArray("\xed\x9f\xbf") << -1;
+    QTest::newRow("U+E000") << QByteArray("\xee\x80\x80") << -1;
+    QTest::newRow("U+FFFF") << QByteArray("\xef\xbf\xbf") << -1;
+    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbfword") << -1;
+    QTest::newRow("NUL") << QByteArray("a\0b", 3) << -1;
+    QTest::newRow("smallest two-byte U+0080") << QByteArray("\xc2\x80") << -1;
+    QTest::newRow("smallest three-byte U+0800") << QByteArray("\xe0\xa0\x80") << -1;
+    QTest::newRow("smallest four-byte U+10000") << QByteArray("\xf0\x90\x80\x80") << -1;
+
+    QTest::newRow("overlong two-byte slash") << QByteArray("ab\xc0\xaf") << 2;
+    QTest::newRow("overlong C1") << QByteArray("\xc1\xbf") << 0;
+    QTest::newRow("overlong three-byte") << QByteArray("x\xe0\x80\xaf") << 1;
+    QTest::newRow("overlong three-byte U+07FF") << QByteArray("\xe0\x9f\xbf") << 0;
+    QTest::newRow("overlong four-byte") << QByteArray("\xf0\x80\x80\xaf") << 0;
+    QTest::newRow("overlong four-byte U+FFFF") << QByteArray("\xf0\x8f\xbf\xbf") << 0;
+    QTest::newRow("surrogate U+D800") << QByteArray("a\xed\xa0\x80") << 1;
+    QTest::newRow("surrogate U+DFFF") << QByteArray("\xed\xbf\xbf") << 0;
+    QTest::newRow("surrogate pair encoded") << QByteArray("\xed\xa0\xbd\xed\xb8\x80") << 0;
+    QTest::newRow("above U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << 0;
+    QTest::newRow("F5 lead") << QByteArray("\xf5\x80\x80\x80") << 0;
+    QTest::newRow("FF byte") << QByteArray("abc\xff") << 3;
+    QTest::newRow("FE byte") << QByteArray("\xfe") << 0;
+    QTest::newRow("stray continuation") << QByteArray("ab\x80" "cd") << 2;
+    QTest::newRow("lead without continuation") << QByteArray("\xc3(") << 0;
+    QTest::newRow("three-byte cut short") << QByteArray("\xe2\x82(") << 0;
+    QTest::newRow("cut short at the end") << QByteArray("word\xe2\x82") << 4;
+    QTest::newRow("four-byte cut short at the end") << QByteArray("\xf0\x9f\x98") << 0;
+    QTest::newRow("latin-1 text") << QByteArray("caf\xe9 au lait") << 3;
+    // Past the eight-byte fast path, in the middle of a long line.
+    QTest::newRow("deep in ascii") << QByteArray(1003, 'a') + "\xc0\x80" + QByteArray(20, 'b') << 1003;
+    QTest::newRow("after valid multibyte") << QByteArray("\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\x80") << 9;
+}
+
+void TestThesaurusFile::utf8()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, invalidAt);
+    const std::optional<qsizetype> bad = lexivault::findInvalidUtf8(bytes);
+    if (invalidAt < 0) {
+        QVERIFY2(!bad, bad ? qPrintable(QString::number(*bad)) : "");
+    } else {
+        QVERIFY(bad);
+        QCOMPARE(*bad, qsizetype(invalidAt));
+    }
+}
+
+void TestThesaurusFile::decodeText_data()
+{
+    QTest::addColumn<QByteArray>("compressed");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("valid") << xz("happy,glad\n\xef\xbb\xbf" "caf\xc3\xa9\n") << true << QString();
+    QTest::newRow("invalid UTF-8 at the start") << xz("\xff" "abc") << false
+                                                << QStringLiteral("invalid UTF-8 data at byte 0 of the decompressed text");
+    QTest::newRow("invalid UTF-8 at the end") << xz(body + "\xc3") << false
+                                              << QStringLiteral("invalid UTF-8 data at byte %1 of the decompressed text").arg(body.size());
+    QTest::newRow("invalid UTF-8 in a second stream") << xz("ok\n") + xz("\xed\xa0\x80") << false
+                                                      << QStringLiteral("invalid UTF-8 data at byte 3 of the decompressed text");
+    QTest::newRow("not xz") << QByteArray("happy") << false
+                            << QStringLiteral("not xz or lzma compressed data (file format not recognized)");
+}
+
+void TestThesaurusFile::decodeText()
+{
+    QFETCH(QByteArray, compressed);
+    QFETCH(bool, ok);
+    QFETCH(QString, error);
+    const lexivault::DecodedText t = lexivault::decodeThesaurusText(compressed);
+    QCOMPARE(t.ok, ok);
+    QCOMPARE(t.error, error);
+    if (!ok)
+        QVERIFY(t.utf8.isEmpty());
+}
+
+void TestThesaurusFile::loadFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.xz"));
+    writeFile(path, xz("happy,glad,content\r\nsad,blue\r\nhappy,joyful\r\n"));
+    const lexivault::LoadedThesaurus loaded = lexivault::loadThesaurusFile(path);
+    QVERIFY2(loaded.ok, qPrintable(loaded.error));
+    QVERIFY(loaded.index);
+    QCOMPARE(loaded.index->rootLines().size(), size_t(3));
+    QCOMPARE(loaded.index->texts(loaded.index->synonyms(*loaded.index->find(QStringLiteral("happy")))),
+             QStringList{QStringLiteral("joyful")});
+}
+
+void TestThesaurusFile::loadFileFailures_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("missing") << QStringLiteral("missing") << QStringLiteral("No such file or directory");
+    QTest::newRow("directory") << QStringLiteral("directory") << QString();
+    QTest::newRow("zero bytes") << QStringLiteral("empty") << QStringLiteral("the file is empty (no compressed data at all)");
+    QTest::newRow("not xz") << QStringLiteral("text") << QStringLiteral("not xz or lzma compressed data (file format not recognized)");
+}
+
+void TestThesaurusFile::loadFileFailures()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.xz"));
+    if (kind == QLatin1String("directory"))
+        QDir().mkpath(path);
+    else if (kind == QLatin1String("empty"))
+        writeFile(path, QByteArray());
+    else if (kind == QLatin1String("text"))
+        writeFile(path, "happy,glad\n");
+    const lexivault::LoadedThesaurus loaded = lexivault::loadThesaurusFile(path);
+    QVERIFY(!loaded.ok);
+    QVERIFY(!loaded.index);
+    QVERIFY(!loaded.error.isEmpty());
+    QVERIFY(!loaded.error.contains(QLatin1Char('\n')));
+    if (!error.isEmpty())
+        QCOMPARE(loaded.error, error);
+}
+
+void TestThesaurusFile::unreadableFile()
+{
+    if (geteuid() == 0)
+        QSKIP("running as root, which may read any file: a file without read permission cannot be tested");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.xz"));
+    writeFile(path, xz("happy,glad\n"));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    const lexivault::LoadedThesaurus loaded = lexivault::loadThesaurusFile(path);
+    QVERIFY(!loaded.ok);
+    QCOMPARE(loaded.error, QStringLiteral("Permission denied"));
+}
+
+void TestThesaurusFile::readLimit_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("exceeds");
+    QTest::newRow("exactly the limit") << QStringLiteral("file") << lexivault::READ_MAX << false;
+    QTest::newRow("one byte over") << QStringLiteral("file") << lexivault::READ_MAX + 1 << true;
+    QTest::newRow("small") << QStringLiteral("file") << qint64(100) << false;
+    QTest::newRow("link to a file one byte over") << QStringLiteral("link") << lexivault::READ_MAX + 1 << true;
+    QTest::newRow("link to a file at the limit") << QStringLiteral("link") << lexivault::READ_MAX << false;
+    QTest::newRow("missing") << QStringLiteral("missing") << qint64(0) << false;
+    QTest::newRow("dangling link") << QStringLiteral("dangling") << qint64(0) << false;
+    QTest::newRow("directory") << QStringLiteral("directory") << qint64(0) << false;
+}
+
+void TestThesaurusFile::readLimit()
+{
+    QFETCH(QString, kind);
+    QFETCH(qint64, size);
+    QFETCH(bool, exceeds);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("data.xz"));
+    const QString target = dir.filePath(QStringLiteral("target.xz"));
+    if (kind == QLatin1String("file")) {
+        writeSparse(path, QByteArray(), size);
+    } else if (kind == QLatin1String("link")) {
+        writeSparse(target, QByteArray(), size);
+        QVERIFY(QFile::link(target, path));
+    } else if (kind == QLatin1String("dangling")) {
+        QVERIFY(QFile::link(target, path));
+    } else if (kind == QLatin1String("directory")) {
+        QDir().mkpath(path);
+    }
+    QCOMPARE(lexivault::exceedsReadLimit(path, lexivault::READ_MAX), exceeds);
+}
+
+void TestThesaurusFile::messages()
+{
+    QCOMPARE(lexivault::withThousandsSeparators(30000000), QStringLiteral("30,000,000"));
+    QCOMPARE(lexivault::withThousandsSeparators(999), QStringLiteral("999"));
+    QCOMPARE(lexivault::withThousandsSeparators(1000), QStringLiteral("1,000"));
+    QCOMPARE(lexivault::withThousandsSeparators(0), QStringLiteral("0"));
+    QCOMPARE(lexivault::withThousandsSeparators(-1234567), QStringLiteral("-1,234,567"));
+    QCOMPARE(lexivault::tooLargeMessage(QStringLiteral("/a/b.xz"), lexivault::READ_MAX),
+             QStringLiteral("File \"/a/b.xz\" has too many bytes (>30,000,000) to read."));
+    QCOMPARE(lexivault::unreadableMessage(QStringLiteral("/a/b.xz"), QStringLiteral("No such file or directory")),
+             QStringLiteral("Cannot open/read file<br>\"/a/b.xz\":<br>No such file or directory"));
+}
+
+LEXIVAULT_CORE_TEST_MAIN(TestThesaurusFile)
+#include "tst_thesaurusfile.moc"

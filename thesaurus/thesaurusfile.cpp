@@ -1,0 +1,102 @@
+#include "thesaurus/thesaurusfile.h"
+
+#include "thesaurus/utf8check.h"
+#include "thesaurus/xzdecoder.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <limits>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace lexivault {
+
+DecodedText decodeThesaurusText(QByteArrayView compressed)
+{
+    DecodedText result;
+    Decompressed raw = decompressXz(compressed);
+    if (!raw.ok) {
+        result.error = raw.error;
+        return result;
+    }
+    // The index addresses its texts and pairs with 32-bit offsets.
+    if (raw.data.size() >= qsizetype(std::numeric_limits<quint32>::max())) {
+        result.error = QStringLiteral("the decompressed text is too large (4 GiB or more)");
+        return result;
+    }
+    if (const auto bad = findInvalidUtf8(raw.data)) {
+        result.error = QStringLiteral("invalid UTF-8 data at byte %1 of the decompressed text").arg(*bad);
+        return result;
+    }
+    result.utf8 = std::move(raw.data);
+    result.ok = true;
+    return result;
+}
+
+LoadedThesaurus loadThesaurusFile(const QString &path)
+{
+    LoadedThesaurus result;
+    QByteArray compressed;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            result.error = file.errorString();
+            return result;
+        }
+        compressed = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            result.error = file.errorString();
+            return result;
+        }
+    }
+    DecodedText text = decodeThesaurusText(compressed);
+    compressed = QByteArray();
+    if (!text.ok) {
+        result.error = text.error;
+        return result;
+    }
+    result.index = std::make_shared<const ThesaurusIndex>(ThesaurusIndex::fromUtf8(text.utf8));
+    text = DecodedText();
+#if defined(__GLIBC__)
+    // The index is built through many large temporaries, freed by now, but
+    // glibc keeps the pages between the index's own blocks: some seven
+    // megabytes that the program would hold for the whole run.
+    malloc_trim(0);
+#endif
+    result.ok = true;
+    return result;
+}
+
+bool exceedsReadLimit(const QString &path, qint64 limit)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.size() > limit;
+}
+
+QString withThousandsSeparators(qint64 value)
+{
+    const bool negative = value < 0;
+    QString digits = QString::number(value);
+    if (negative)
+        digits.remove(0, 1);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char(','));
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+QString tooLargeMessage(const QString &path, qint64 limit)
+{
+    return QStringLiteral("File \"") + path + QStringLiteral("\" has too many bytes (>")
+           + withThousandsSeparators(limit) + QStringLiteral(") to read.");
+}
+
+QString unreadableMessage(const QString &canonicalPath, const QString &description)
+{
+    return QStringLiteral("Cannot open/read file<br>\"") + canonicalPath + QStringLiteral("\":<br>")
+           + description;
+}
+
+} // namespace lexivault

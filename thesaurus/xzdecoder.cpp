@@ -1,0 +1,122 @@
+#include "thesaurus/xzdecoder.h"
+
+#include <lzma.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace lexivault {
+
+namespace {
+
+const uint8_t xzMagic[6] = {0xFD, '7', 'z', 'X', 'Z', 0x00};
+
+bool startsWith(const uint8_t *p, size_t n, const void *magic, size_t m)
+{
+    return n >= m && std::memcmp(p, magic, m) == 0;
+}
+
+QString describe(lzma_ret ret)
+{
+    switch (ret) {
+    case LZMA_FORMAT_ERROR:
+        return QStringLiteral("not xz or lzma compressed data (file format not recognized)");
+    case LZMA_OPTIONS_ERROR:
+        return QStringLiteral("unsupported compression options in the compressed data");
+    case LZMA_DATA_ERROR:
+        return QStringLiteral("compressed data is corrupt or fails its integrity check");
+    case LZMA_BUF_ERROR:
+        return QStringLiteral("compressed data is truncated (it ends before the end-of-stream marker)");
+    case LZMA_MEM_ERROR:
+        return QStringLiteral("out of memory while decompressing");
+    default:
+        return QStringLiteral("decompression failed (liblzma error %1)").arg(int(ret));
+    }
+}
+
+Decompressed failure(const QString &error)
+{
+    Decompressed result;
+    result.error = error;
+    return result;
+}
+
+// Decodes one stream from `in` into `out` (appending at `outSize`). On
+// success `consumed` is the stream's length in bytes.
+lzma_ret decodeStream(bool first, const uint8_t *in, size_t inSize, QByteArray &out, qsizetype &outSize,
+                      size_t &consumed)
+{
+    lzma_stream strm = LZMA_STREAM_INIT;
+    const uint64_t noLimit = std::numeric_limits<uint64_t>::max();
+    // The first stream may be .xz or .lzma (the auto decoder tells them
+    // apart); a later one must carry the .xz magic, checked by the caller.
+    lzma_ret ret = first ? lzma_auto_decoder(&strm, noLimit, 0) : lzma_stream_decoder(&strm, noLimit, 0);
+    if (ret != LZMA_OK)
+        return ret;
+    strm.next_in = in;
+    strm.avail_in = inSize;
+    for (;;) {
+        if (outSize == out.size()) {
+            // Untouched capacity costs no resident memory, so grow boldly.
+            out.resize(std::max<qsizetype>(out.size() * 2, 1 << 16));
+        }
+        strm.next_out = reinterpret_cast<uint8_t *>(out.data()) + outSize;
+        strm.avail_out = size_t(out.size() - outSize);
+        const size_t before = strm.avail_out;
+        ret = lzma_code(&strm, LZMA_FINISH);
+        outSize += qsizetype(before - strm.avail_out);
+        if (ret == LZMA_OK)
+            continue;
+        break;
+    }
+    consumed = size_t(strm.total_in);
+    lzma_end(&strm);
+    return ret;
+}
+
+} // namespace
+
+Decompressed decompressXz(QByteArrayView compressed)
+{
+    const auto *p = reinterpret_cast<const uint8_t *>(compressed.data());
+    size_t left = size_t(compressed.size());
+    if (left == 0)
+        return failure(QStringLiteral("the file is empty (no compressed data at all)"));
+    // The auto decoder would also take lzip data, which this program does
+    // not accept.
+    if (startsWith(p, left, "LZIP", 4))
+        return failure(describe(LZMA_FORMAT_ERROR));
+
+    Decompressed result;
+    // Text compresses well: start near the likely size.
+    result.data.resize(std::min<qsizetype>(qsizetype(left) * 8, qsizetype(1) << 30));
+    qsizetype outSize = 0;
+    bool first = true;
+    while (left > 0) {
+        if (!first) {
+            size_t zeros = 0;
+            while (zeros < left && p[zeros] == 0)
+                ++zeros;
+            // Stream padding comes in multiples of four null bytes; anything
+            // else is not another stream and is ignored with the rest.
+            if (zeros % 4 != 0 || !startsWith(p + zeros, left - zeros, xzMagic, sizeof xzMagic))
+                break;
+            p += zeros;
+            left -= zeros;
+        }
+        size_t consumed = 0;
+        const lzma_ret ret = decodeStream(first, p, left, result.data, outSize, consumed);
+        if (ret != LZMA_STREAM_END)
+            return failure(describe(ret));
+        p += consumed;
+        left -= consumed;
+        first = false;
+    }
+    result.data.resize(outSize);
+    result.ok = true;
+    return result;
+}
+
+} // namespace lexivault
