@@ -8,6 +8,7 @@
 // Usage: bench_search [runs]   (run from anywhere; it reads the data file
 // from the Resources folder beside itself, like the program)
 #include "app/programconstants.h"
+#include "bench/support/benchsupport.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QApplication>
@@ -78,27 +79,16 @@ void print(const char *what, const QString &arg, const Figure &f, double targetM
 int main(int argc, char *argv[])
 {
     // Never touch the real user's settings: the window reads and writes them.
-    QTemporaryDir home;
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot create a temporary home\n");
+    const QTemporaryDir home;
+    if (!benchsupport::isolateEnvironment(home))
         return 1;
-    }
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-
     QApplication app(argc, argv);
-    lexivault::initProgramConstants();
+    benchsupport::initProgram();
     if (!QFileInfo::exists(lexivault::_lexivault_list)) {
         std::printf("bench_search: no data file at %s; nothing measured\n",
                     qPrintable(lexivault::_lexivault_list));
         return 0;
     }
-    QCoreApplication::setOrganizationName(lexivault::_author);
-    QCoreApplication::setOrganizationDomain(lexivault::_domain);
-    QCoreApplication::setApplicationName(lexivault::_app_name);
 
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
 

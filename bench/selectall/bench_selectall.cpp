@@ -9,6 +9,7 @@
 //
 // Usage: bench_selectall [runs]
 #include "app/programconstants.h"
+#include "bench/support/benchsupport.h"
 #include "mainwindow/mainwindow.h"
 #include "widgets/selectAllQList.h"
 
@@ -69,22 +70,11 @@ void selectRowByRow(QListWidget *list)
 int main(int argc, char *argv[])
 {
     // Never touch the real user's settings: the window reads and writes them.
-    QTemporaryDir home;
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot create a temporary home\n");
+    const QTemporaryDir home;
+    if (!benchsupport::isolateEnvironment(home))
         return 1;
-    }
-    qputenv("HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/.config")));
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
-
     QApplication app(argc, argv);
-    lexivault::initProgramConstants();
-    QCoreApplication::setOrganizationName(lexivault::_author);
-    QCoreApplication::setOrganizationDomain(lexivault::_domain);
-    QCoreApplication::setApplicationName(lexivault::_app_name);
+    benchsupport::initProgram();
 
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 25;
 

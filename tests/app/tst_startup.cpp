@@ -14,41 +14,16 @@ namespace {
 const QString equalsRuler(79, QLatin1Char('='));
 const QString dashRuler(79, QLatin1Char('-'));
 
-// One probe run in a folder of its own, with its own home and data file.
-struct ProbeRun
+// One probe run in a sandbox of its own, with a tiny thesaurus.
+struct ProbeRun : testsupport::ProbeSandbox
 {
-    QTemporaryDir dir;
-    QString home;
-    testsupport::ProcessResult result;
-
-    explicit ProbeRun(const QString &options, const QStringList &args = {}, bool logBlocked = false)
+    explicit ProbeRun(const QString &options, bool logBlocked = false)
     {
-        home = dir.filePath(QStringLiteral("home"));
-        QDir().mkpath(home);
         if (logBlocked)
-            QDir().mkpath(home + QStringLiteral("/Lexivault.log"));
-        const QString program = testsupport::copyProbeTo(dir.filePath(QStringLiteral("bin")));
-        QDir().mkpath(dir.filePath(QStringLiteral("bin/Resources")));
-        QFile data(dir.filePath(QStringLiteral("bin/Resources/mobyThesaurusSynSorted.txt.xz")));
-        if (data.open(QIODevice::WriteOnly))
-            data.write(testsupport::xzCompress("happy,glad,content\nglad,happy\n"));
-        data.close();
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("LEXIVAULT_PROBE"), options);
-        result = testsupport::runProcess(program, args, dir.path(), env);
+            QDir().mkpath(logPath());
+        writeData(testsupport::xzCompress("happy,glad,content\nglad,happy\n"));
+        run({}, env(options));
     }
-
-    QString log() const
-    {
-        QFile f(home + QStringLiteral("/Lexivault.log"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-    bool logExists() const { return QFileInfo::exists(home + QStringLiteral("/Lexivault.log")); }
-    QString err() const { return QString::fromLocal8Bit(result.err); }
-    QString out() const { return QString::fromLocal8Bit(result.out); }
 };
 
 const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ERROR $"));
@@ -118,7 +93,7 @@ void TestStartup::showErrorExits()
 
 void TestStartup::showErrorWithUnwritableLog()
 {
-    const ProbeRun run(QStringLiteral("fatal"), {}, true);
+    const ProbeRun run(QStringLiteral("fatal"), true);
     QCOMPARE(run.result.exitCode, 1);
     QVERIFY(run.out().contains(QStringLiteral("BOX Lexivault Error|")));
     QVERIFY(run.err().contains(QStringLiteral("Cannot open log file")));

@@ -20,54 +20,19 @@ namespace {
 
 const QString helpFile = QStringLiteral("LexivaultHelp.html");
 
-// A folder with its own home, the program (or a probe) beside a tiny data
-// file, and the working directory for the run.
-struct Sandbox
+// A sandbox with a tiny thesaurus beside the probe.
+struct Sandbox : testsupport::ProbeSandbox
 {
-    QTemporaryDir dir;
-    QString home = dir.filePath(QStringLiteral("home"));
-    QString work = dir.filePath(QStringLiteral("work"));
-    QString bin = dir.filePath(QStringLiteral("bin"));
-
-    Sandbox()
-    {
-        QDir().mkpath(home);
-        QDir().mkpath(work);
-        QDir().mkpath(bin + QStringLiteral("/Resources"));
-        QFile data(bin + QStringLiteral("/Resources/mobyThesaurusSynSorted.txt.xz"));
-        if (data.open(QIODevice::WriteOnly))
-            data.write(testsupport::xzCompress("glad,happy\nhappy,glad,content\n"));
-    }
-
-    QProcessEnvironment env(const QString &platform = QStringLiteral("offscreen")) const
-    {
-        QProcessEnvironment e;
-        e.insert(QStringLiteral("HOME"), home);
-        e.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        e.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-        e.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
-        e.insert(QStringLiteral("LEXIVAULT_PROBE"), QStringLiteral("quit"));
-        return e;
-    }
+    Sandbox() { writeData(testsupport::xzCompress("glad,happy\nhappy,glad,content\n")); }
 
     // The real program; without an application object it needs no platform,
     // so a platform that does not exist shows that none was created.
-    testsupport::ProcessResult program(const QStringList &args, const QProcessEnvironment &e) const
+    testsupport::ProcessResult program(const QStringList &args, const QProcessEnvironment &e)
     {
-        return testsupport::runProcess(QStringLiteral(LEXIVAULT_PROGRAM), args, work, e);
+        return runProgram(args, e);
     }
+    testsupport::ProcessResult probe(const QStringList &args) { return run(args); }
 
-    testsupport::ProcessResult probe(const QStringList &args) const
-    {
-        return testsupport::runProcess(testsupport::copyProbeTo(bin), args, work, env());
-    }
-
-    QString settingsFile() const
-    {
-        return home + QStringLiteral("/.config/") + _author + QLatin1Char('/') + _app_name
-            + QStringLiteral(".conf");
-    }
-    bool logExists() const { return QFileInfo::exists(home + QStringLiteral("/Lexivault.log")); }
     bool helpWritten() const { return QFileInfo::exists(work + QLatin1Char('/') + helpFile); }
     QString helpPage() const
     {
@@ -155,7 +120,7 @@ void TestCommandLine::makeHelp_data()
 void TestCommandLine::makeHelp()
 {
     QFETCH(QStringList, args);
-    const Sandbox box;
+    Sandbox box;
     const testsupport::ProcessResult r = box.program(args, box.env(QStringLiteral("no-such-platform")));
     QVERIFY2(r.exitCode == 0 && !r.crashed, r.err.constData());
     QCOMPARE(QString::fromLocal8Bit(r.out), QStringLiteral("LexivaultHelp.html written\n"));
@@ -167,7 +132,7 @@ void TestCommandLine::makeHelp()
 
 void TestCommandLine::makeHelpEmptiesAnOldPage()
 {
-    const Sandbox box;
+    Sandbox box;
     QFile old(box.work + QLatin1Char('/') + helpFile);
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write(QByteArray(100000, 'x'));
@@ -180,7 +145,7 @@ void TestCommandLine::makeHelpEmptiesAnOldPage()
 void TestCommandLine::makeHelpHidesTheMakersHome()
 {
     // The maker's home need not exist: the page only names it.
-    const Sandbox box;
+    Sandbox box;
     QProcessEnvironment env = box.env();
     env.insert(QStringLiteral("HOME"), QStringLiteral("/Users/marlo"));
     const testsupport::ProcessResult r = box.program({QStringLiteral("MAKEHELP")}, env);
@@ -194,7 +159,7 @@ void TestCommandLine::makeHelpHidesTheMakersHome()
 // by a folder instead; without root a read-only folder is tried as well.
 void TestCommandLine::makeHelpCannotWrite()
 {
-    const Sandbox box;
+    Sandbox box;
     QVERIFY(QDir().mkpath(box.work + QLatin1Char('/') + helpFile));
     testsupport::ProcessResult r = box.program({QStringLiteral("MAKEHELP")}, box.env());
     QCOMPARE(r.exitCode, 1);
@@ -203,7 +168,7 @@ void TestCommandLine::makeHelpCannotWrite()
     QVERIFY(!box.logExists());
 
     if (::geteuid() != 0) {
-        const Sandbox readOnly;
+        Sandbox readOnly;
         QVERIFY(QFile::setPermissions(readOnly.work, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
         r = readOnly.program({QStringLiteral("MAKEHELP")}, readOnly.env());
         QFile::setPermissions(readOnly.work,
@@ -236,7 +201,7 @@ void TestCommandLine::ordinaryArguments()
 {
     QFETCH(QStringList, args);
     QFETCH(bool, traced);
-    const Sandbox box;
+    Sandbox box;
     const testsupport::ProcessResult r = box.probe(args);
     const QString err = QString::fromLocal8Bit(r.err);
     QVERIFY2(r.exitCode == 0 && !r.crashed, qPrintable(err + QString::fromLocal8Bit(r.out)));
@@ -249,7 +214,7 @@ void TestCommandLine::ordinaryArguments()
 
 void TestCommandLine::firstRun()
 {
-    const Sandbox box;
+    Sandbox box;
     QVERIFY(!QFileInfo::exists(box.settingsFile()));
 
     // The probe's run: status 0, no box, and the flag is stored cleared.

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
 #include <QSettings>
@@ -170,6 +171,84 @@ QString copyProbeTo(const QString &dir)
         qFatal("cannot copy the probe to %s", qPrintable(dir));
     QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeUser);
     return target;
+}
+
+ProbeSandbox::ProbeSandbox()
+    : home(dir.filePath(QStringLiteral("home"))), work(dir.filePath(QStringLiteral("work")))
+{
+    QDir().mkpath(home);
+    QDir().mkpath(work);
+    copyProbeTo(dir.filePath(QStringLiteral("bin")));
+    bin = QFileInfo(dir.filePath(QStringLiteral("bin"))).canonicalFilePath();
+    QDir().mkpath(bin + QStringLiteral("/Resources"));
+    dataPath = bin + QStringLiteral("/Resources/mobyThesaurusSynSorted.txt.xz");
+}
+
+void ProbeSandbox::writeData(const QByteArray &xzData) const
+{
+    QFile file(dataPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(xzData) != xzData.size())
+        qFatal("cannot write %s", qPrintable(dataPath));
+}
+
+QProcessEnvironment ProbeSandbox::env(const QString &probeOptions, const QString &platform) const
+{
+    QProcessEnvironment e;
+    e.insert(QStringLiteral("HOME"), home);
+    e.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    e.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    e.insert(QStringLiteral("LEXIVAULT_PROBE"), probeOptions);
+    return e;
+}
+
+const ProcessResult &ProbeSandbox::run(const QStringList &args)
+{
+    return run(args, env());
+}
+
+const ProcessResult &ProbeSandbox::run(const QStringList &args, const QProcessEnvironment &environment)
+{
+    result = runProcess(bin + QStringLiteral("/lexivault_probe"), args, work, environment);
+    return result;
+}
+
+const ProcessResult &ProbeSandbox::runProgram(const QStringList &args, const QProcessEnvironment &environment)
+{
+    result = runProcess(QStringLiteral(LEXIVAULT_PROGRAM), args, work, environment);
+    return result;
+}
+
+QStringList ProbeSandbox::boxes() const
+{
+    QStringList shown;
+    for (const QString &line : out().split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("BOX ")))
+            shown.append(line.mid(4));
+    }
+    return shown;
+}
+
+QString ProbeSandbox::logPath() const
+{
+    return home + QStringLiteral("/Lexivault.log");
+}
+
+QString ProbeSandbox::log() const
+{
+    QFile f(logPath());
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+bool ProbeSandbox::logExists() const
+{
+    return QFileInfo::exists(logPath());
+}
+
+QString ProbeSandbox::settingsFile() const
+{
+    return home + QStringLiteral("/.config/") + lexivault::_author + QLatin1Char('/') + lexivault::_app_name
+        + QStringLiteral(".conf");
 }
 
 } // namespace testsupport

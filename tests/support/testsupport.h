@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <QTest>
 
@@ -63,6 +64,45 @@ ProcessResult runProcess(const QString &program, const QStringList &args, const 
 // Copies the probe program into `dir` (a copy, not a link: the program
 // resolves links to find its own folder) and returns its path there.
 QString copyProbeTo(const QString &dir);
+
+// A folder of its own for one child run of the probe or of the program: a
+// home, a working directory, and bin/ holding a copy of the probe beside
+// its Resources folder, where it looks for the data file.
+class ProbeSandbox
+{
+public:
+    ProbeSandbox();
+
+    QTemporaryDir dir;
+    QString home;
+    QString work;
+    QString bin;      // links resolved, as the program sees its own folder
+    QString dataPath; // bin/Resources/mobyThesaurusSynSorted.txt.xz
+    ProcessResult result;
+
+    void writeData(const QByteArray &xzData) const;
+
+    // HOME and the XDG folders inside the sandbox, the given platform, and
+    // the probe's options (see probe.cpp).
+    QProcessEnvironment env(const QString &probeOptions = QStringLiteral("quit"),
+                            const QString &platform = QStringLiteral("offscreen")) const;
+
+    // Runs the probe from bin/ in the working directory; keeps the result.
+    const ProcessResult &run(const QStringList &args = {});
+    const ProcessResult &run(const QStringList &args, const QProcessEnvironment &environment);
+    // Runs the real program (from the build tree) the same way.
+    const ProcessResult &runProgram(const QStringList &args, const QProcessEnvironment &environment);
+
+    // "title|text" of every box the probe answered, in order.
+    QStringList boxes() const;
+    QString err() const { return QString::fromLocal8Bit(result.err); }
+    QString out() const { return QString::fromLocal8Bit(result.out); }
+
+    QString logPath() const;
+    QString log() const;
+    bool logExists() const;
+    QString settingsFile() const;
+};
 
 } // namespace testsupport
 

@@ -33,52 +33,8 @@ QByteArray flipped(QByteArray data, qsizetype at)
     return data;
 }
 
-// A probe program in a folder of its own, with its own home; the data file
-// is laid out by the test before run().
-struct Probe
-{
-    QTemporaryDir dir;
-    QString bin;
-    QString home;
-    QString dataPath; // as the program computes it: its own folder, links resolved
-    testsupport::ProcessResult result;
-
-    Probe()
-    {
-        home = dir.filePath(QStringLiteral("home"));
-        QDir().mkpath(home);
-        testsupport::copyProbeTo(dir.filePath(QStringLiteral("bin")));
-        bin = QFileInfo(dir.filePath(QStringLiteral("bin"))).canonicalFilePath();
-        QDir().mkpath(bin + QStringLiteral("/Resources"));
-        dataPath = bin + QStringLiteral("/Resources/") + dataName;
-    }
-
-    void run()
-    {
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("LEXIVAULT_PROBE"), QStringLiteral("quit"));
-        result = testsupport::runProcess(bin + QStringLiteral("/lexivault_probe"), {}, dir.path(), env);
-    }
-
-    QStringList boxes() const
-    {
-        QStringList out;
-        for (const QString &line : QString::fromLocal8Bit(result.out).split(QLatin1Char('\n'))) {
-            if (line.startsWith(QLatin1String("BOX ")))
-                out.append(line.mid(4));
-        }
-        return out;
-    }
-
-    QString log() const
-    {
-        QFile f(home + QStringLiteral("/Lexivault.log"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-};
+// The data file is laid out by each test before run().
+using Probe = testsupport::ProbeSandbox;
 
 void writeFile(const QString &path, const QByteArray &data)
 {
