@@ -1,9 +1,13 @@
 #include "app/filenames.h"
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+#include <climits>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -83,6 +87,19 @@ QString expandTilde(const QString &in)
     return home + in.mid(slash);
 }
 
+// The link's text as stored. QFileInfo::symLinkTarget() tidies ".." away
+// by text alone, which goes wrong when the component before it is itself a
+// link, so the target is walked component by component instead.
+QString linkText(const QString &link)
+{
+    const QByteArray native = QFile::encodeName(link);
+    QByteArray buffer(PATH_MAX, Qt::Uninitialized);
+    const ssize_t n = ::readlink(native.constData(), buffer.data(), size_t(buffer.size()));
+    if (n <= 0)
+        return QString();
+    return QFile::decodeName(buffer.left(n));
+}
+
 // Like realpath(), but components that do not exist are kept as written.
 QString resolvePath(const QString &absolute)
 {
@@ -100,17 +117,19 @@ QString resolvePath(const QString &absolute)
             continue;
         }
         const QString candidate = QLatin1Char('/') + (resolved + QStringList(part)).join(QLatin1Char('/'));
-        const QFileInfo info(candidate);
-        if (info.isSymLink() && linksFollowed < 40) {
-            ++linksFollowed;
-            const QString target
-                = info.symLinkTarget().isEmpty() ? QFile::symLinkTarget(candidate) : info.symLinkTarget();
-            // symLinkTarget() is absolute already; start again from its root.
-            QStringList targetParts = target.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-            resolved.clear();
-            std::reverse(targetParts.begin(), targetParts.end());
-            pending += targetParts;
-            continue;
+        if (linksFollowed < 40 && QFileInfo(candidate).isSymLink()) {
+            const QString target = linkText(candidate);
+            if (!target.isEmpty()) {
+                ++linksFollowed;
+                // A relative target continues from the link's folder, which
+                // `resolved` still names; an absolute one from the root.
+                if (target.startsWith(QLatin1Char('/')))
+                    resolved.clear();
+                QStringList targetParts = target.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+                std::reverse(targetParts.begin(), targetParts.end());
+                pending += targetParts;
+                continue;
+            }
         }
         resolved += part;
     }

@@ -46,9 +46,3 @@ public:
     // Sets the window's provisional title and every text of the form.
     void retranslateUi(QMainWindow *MainWindow);
 };
-
-namespace Ui {
-class MainWindow : public Ui_MainWindow
-{
-};
-} // namespace Ui

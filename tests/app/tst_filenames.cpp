@@ -30,9 +30,14 @@ void TestFileNames::initTestCase()
     QVERIFY(QFile::link(m_root + QStringLiteral("/real"), m_root + QStringLiteral("/link")));
     QVERIFY(QFile::link(QStringLiteral("real/sub"), m_root + QStringLiteral("/rel")));
     QVERIFY(QFile::link(m_root + QStringLiteral("/link"), m_root + QStringLiteral("/chain")));
+    // A link whose own text climbs out of another link: "deep/.." is the
+    // parent of where deep leads, not the folder deep lies in.
+    QVERIFY(QFile::link(m_root + QStringLiteral("/real/sub"), m_root + QStringLiteral("/deep")));
+    QVERIFY(QFile::link(QStringLiteral("deep/../f"), m_root + QStringLiteral("/bounce")));
     QVERIFY(QDir::setCurrent(m_root));
     qputenv("LV_DIR", m_root.toUtf8());
     qputenv("LV_SUB", "sub");
+    qputenv("LV_INDIRECT", "$LV_SUB");
     qunsetenv("LV_UNSET");
 }
 
@@ -54,9 +59,11 @@ void TestFileNames::canonical_data()
     QTest::newRow("relative link") << "rel/f" << m_root + "/real/sub/f";
     QTest::newRow("chained link") << "chain" << m_root + "/real";
     QTest::newRow("dot-dot after link") << "rel/../f" << m_root + "/real/f";
+    QTest::newRow("link text with dot-dot after a link") << "bounce" << m_root + "/real/f";
     QTest::newRow("variable") << "$LV_DIR/x" << m_root + "/x";
     QTest::newRow("braced variable") << "${LV_DIR}/${LV_SUB}y" << m_root + "/suby";
     QTest::newRow("name runs to first non-name char") << "$LV_SUB.d" << m_root + "/sub.d";
+    QTest::newRow("value not expanded again") << "$LV_INDIRECT" << m_root + "/$LV_SUB";
     QTest::newRow("unset variable kept") << "$LV_UNSET/f" << m_root + "/$LV_UNSET/f";
     QTest::newRow("unset braced variable kept") << "a${LV_UNSET}b" << m_root + "/a${LV_UNSET}b";
     QTest::newRow("lone dollar") << "a$" << m_root + "/a$";

@@ -51,6 +51,11 @@ void TestIdentity::derive_data()
                                       << "1.2"
                                       << "7.17"
                                       << "2026-08-14";
+    QTest::newRow("leading dots and an extension")
+        << "$Id: ..Lexivault.cpp,v 1.2 2026-08-14" + tail << "..Lexivault"
+        << "1.2"
+        << "7.17"
+        << "2026-08-14";
     QTest::newRow("no dot") << "$Id: Lexivault 1.2 2026-08-14" + tail << "Lexivault"
                             << "1.2"
                             << "7.17"

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -18,8 +19,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QSizePolicy>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QValidator>
 
 #include <memory>
@@ -113,6 +116,18 @@ QString defaultToolTip(const QString &text)
     return probe.toolTip();
 }
 
+// Stands in for the browser: records every web address it is asked to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public Q_SLOTS:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
 } // namespace
 
 class TestMainWindowForm : public QObject
@@ -143,10 +158,13 @@ private Q_SLOTS:
     void actionsCreatedInOrder();
     void pasteStartsFromClipboard_data();
     void pasteStartsFromClipboard();
+    void entryCopyStartsFromRestoredText_data();
+    void entryCopyStartsFromRestoredText();
     void menus();
     void contextMenus();
     void exitActionQuits();
     void aboutQtShowsQtsBox();
+    void rogetButtonOpensThePage();
 
     void validatorRefusesTyping_data();
     void validatorRefusesTyping();
@@ -602,6 +620,30 @@ void TestMainWindowForm::pasteStartsFromClipboard()
     QCOMPARE(w->paste_lineEdit_act->isEnabled(), enabled);
 }
 
+void TestMainWindowForm::entryCopyStartsFromRestoredText_data()
+{
+    QTest::addColumn<QString>("storedEntry");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("empty entry") << "" << false;
+    QTest::newRow("restored entry") << "happy" << true;
+    QTest::newRow("text the validator would refuse") << QStringLiteral("caf\u00e9 42") << true;
+}
+
+// The entry text is selected last in construction, and that selection is
+// what enables the entry's Copy.
+void TestMainWindowForm::entryCopyStartsFromRestoredText()
+{
+    QFETCH(QString, storedEntry);
+    QFETCH(bool, enabled);
+    w.reset();
+    QSettings().setValue(QStringLiteral("General/LineEdit"), storedEntry);
+    w = std::make_unique<MainWindow>();
+    testsupport::clearSettings();
+    QCOMPARE(w->lineEdit->text(), storedEntry);
+    QCOMPARE(w->lineEdit->selectedText(), storedEntry);
+    QCOMPARE(w->copy_lineEdit_act->isEnabled(), enabled);
+}
+
 void TestMainWindowForm::menus()
 {
     const QList<QAction *> bar = w->menubar->actions();
@@ -652,6 +694,17 @@ void TestMainWindowForm::aboutQtShowsQtsBox()
     w->about_qt_act->trigger();
     QVERIFY(box.seen);
     QVERIFY2(box.title.contains(QStringLiteral("Qt")), qPrintable(box.title));
+}
+
+void TestMainWindowForm::rogetButtonOpensThePage()
+{
+    UrlCatcher browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
+    w->rogetButton->click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(browser.opened,
+             QList<QUrl>({QUrl(QStringLiteral("https://") + lexivault::_domain
+                               + QStringLiteral("/RogetsThesaurus.html"))}));
 }
 
 void TestMainWindowForm::validatorRefusesTyping_data()
