@@ -37,6 +37,7 @@ class TestStartup : public QObject
 private Q_SLOTS:
     void reportLayout();
     void showErrorReturns();
+    void showErrorGoesOn();
     void showErrorExits();
     void showErrorWithUnwritableLog();
     void throwingWindowIsReported();
@@ -75,6 +76,16 @@ void TestStartup::showErrorReturns()
     QCOMPARE(lines[2], QStringLiteral("Lexivault: first<br>second"));
     QCOMPARE(lines[3], dashRuler);
     QCOMPARE(lines[4], QString());
+}
+
+void TestStartup::showErrorGoesOn()
+{
+    const ProbeRun run(QStringLiteral("error"));
+    QVERIFY(!run.result.crashed);
+    QCOMPARE(run.result.exitCode, 0);
+    QCOMPARE(run.boxes(), QStringList {QStringLiteral("Lexivault Error|<b>Error:</b><br>probe trouble")});
+    QVERIFY2(!run.err().contains(QStringLiteral("Exit via")), qPrintable(run.err()));
+    QCOMPARE(run.log().count(QStringLiteral(" ERROR ")), 1);
 }
 
 void TestStartup::showErrorExits()

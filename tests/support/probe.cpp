@@ -7,6 +7,8 @@
 //   exit3   the same, with the event loop returning 3
 //   sigint  raise SIGINT as soon as the event loop runs
 //   fatal   report a fatal error through show_error once the window is built
+//   error   once the event loop runs, report an error through show_error
+//           without the exit flag, then leave the loop
 // Every modal box is answered with its default (Ok, or Escape) and reported
 // on standard output as "BOX <title>|<text>".
 #include "app/startup.h"
@@ -60,6 +62,13 @@ int main(int argc, char **argv)
         if (options.contains(QStringLiteral("sigint")))
             QTimer::singleShot(0, qApp, [] { std::raise(SIGINT); });
         auto window = std::make_unique<MainWindow>();
+        if (options.contains(QStringLiteral("error"))) {
+            MainWindow *w = window.get();
+            QTimer::singleShot(0, w, [w] {
+                w->show_error(QStringLiteral("probe trouble"));
+                QCoreApplication::exit(0);
+            });
+        }
         if (options.contains(QStringLiteral("fatal")))
             window->show_error(QStringLiteral("probe failure"), true);
         return window;
