@@ -60,7 +60,8 @@ QString usageParagraphs()
         + codeName(QStringLiteral("Root Word or Phrase"))
         + QStringLiteral(" list\nto show its synonyms in the ") + codeName(QStringLiteral("synonyms"))
         + QStringLiteral(" list. Copy a synonym to the clipboard\nwith the menu item ")
-        + QStringLiteral("<code>Edit-&gt;Copy</code>")
+        // Written with a hyphen and ">", unlike the arrows of the other menu paths.
+        + QStringLiteral("<code>Edit->Copy</code>")
         + QStringLiteral(", the Cmd+C keys, or right-click and ") + codeName(QStringLiteral("Copy"))
         + QStringLiteral(
              ".\nDouble-click a synonym to show all the root words containing it in the root list.\n"

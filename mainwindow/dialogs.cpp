@@ -84,9 +84,8 @@ void MainWindow::show_uninstall()
         }
     }
 
-    // Pending changes go to the file now, so that nothing is left to write
-    // it back once it is in the Trash.
-    settings->sync();
+    // Qt has written any pending change by now: the question above ran an
+    // event loop, which delivers the store's own update request.
     if (!QFileInfo::exists(settingsPath))
         return;
     if (QMessageBox::question(this, _app_name, _prefs_text, QMessageBox::Yes | QMessageBox::No)

@@ -182,7 +182,9 @@ void TestHelpText::codeElements()
     QCOMPARE(_help_text.count(arrow), 2);
     QVERIFY(!names.filter(QStringLiteral("->")).isEmpty());
     QCOMPARE(names.filter(QStringLiteral("->")).size(), 1);
-    QCOMPARE(_help_text.count(QStringLiteral("-&gt;")), 1);
+    // The menu path as written, not as an entity that only renders the same.
+    QCOMPARE(_help_text.count(QStringLiteral("<code>Edit->Copy</code>")), 1);
+    QVERIFY(!_help_text.contains(QStringLiteral("&gt;")));
 
     // No-break spaces occur only inside code elements.
     QString outside = _help_text;

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
@@ -21,8 +22,9 @@ using namespace lexivault;
 
 namespace {
 
-// The loader is tested elsewhere; these tests need only a window that builds.
-const QString fixture = QStringLiteral("alpha,beta,gamma\nbeta,alpha\n");
+// The loader is tested elsewhere; these tests need a window that builds and
+// one root whose synonyms are not in alphabetical order.
+const QString fixture = QStringLiteral("alpha,gamma,beta\nbeta,alpha\n");
 
 using Values = QList<std::pair<QString, QVariant>>;
 
@@ -123,6 +125,7 @@ private Q_SLOTS:
     void factoryDefaultsDeclined_data();
     void factoryDefaultsDeclined();
     void factoryDefaultsAccepted();
+    void factoryDefaultsLeaveShownSynonyms();
 
     void quitWritesEachTime();
     void quitAfterUninstallWritesNothing();
@@ -534,6 +537,41 @@ void TestSettings::factoryDefaultsAccepted()
     QCOMPARE(store.value(QStringLiteral("General/fontString")).toString(), startupFont);
     QCOMPARE(store.value(QStringLiteral("MainWindow/Size")).toSize(), w->size());
     QCOMPARE(store.value(QStringLiteral("MainWindow/Position")).toPoint(), w->pos());
+}
+
+// The sort option goes back without its handler: synonyms on screen keep
+// their alphabetical order until a root's synonyms are shown again.
+void TestSettings::factoryDefaultsLeaveShownSynonyms()
+{
+    writeStore({{QStringLiteral("General/alphaSort"), true}});
+    auto w = newWindow();
+    w->show();
+    QCOMPARE(w->lineEdit->text(), QString());
+    const auto shownSynonyms = [&w] {
+        QStringList texts;
+        for (int i = 0; i < w->synonymWidget->count(); ++i)
+            texts << w->synonymWidget->item(i)->text();
+        return texts;
+    };
+    const QList<QListWidgetItem *> alpha = w->rootWidget->findItems(QStringLiteral("alpha"), Qt::MatchExactly);
+    QCOMPARE(alpha.size(), 1);
+    w->rootWidget->setCurrentItem(alpha.first());
+    const QStringList alphabetical {QStringLiteral("beta"), QStringLiteral("gamma")};
+    QCOMPARE(shownSynonyms(), alphabetical);
+
+    testsupport::AnsweredBox box;
+    testsupport::answerNextBox(QMessageBox::Yes, &box);
+    w->set_to_defaults();
+    QVERIFY(box.seen);
+    QCOMPARE(w->alphaSort, false);
+    QCOMPARE(w->checkBoxSort->isChecked(), false);
+    QCOMPARE(shownSynonyms(), alphabetical);
+
+    w->rootWidget->clearSelection();
+    const QList<QListWidgetItem *> again = w->rootWidget->findItems(QStringLiteral("alpha"), Qt::MatchExactly);
+    QCOMPARE(again.size(), 1);
+    w->rootWidget->setCurrentItem(again.first());
+    QCOMPARE(shownSynonyms(), (QStringList {QStringLiteral("gamma"), QStringLiteral("beta")}));
 }
 
 // The Quit button runs quit_app, and the quit it starts runs it again from

@@ -6,10 +6,14 @@
 #include "tests/support/testsupport.h"
 
 #include <QApplication>
+#include <QColor>
 #include <QEvent>
 #include <QFontDialog>
 #include <QLabel>
+#include <QPalette>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -196,6 +200,7 @@ private Q_SLOTS:
     void sheetsParseInQt();
 
     void appearanceFollowsScheme();
+    void darkPaletteGivesDarkSheet();
     void themeChangeKeepsWindowFontSheet();
     void otherChangeEventsLeaveSheet();
 
@@ -346,6 +351,31 @@ void TestStyles::appearanceFollowsScheme()
 #endif
 }
 
+// Without a colour scheme from Qt, a dark platform palette stands for it: the
+// window is built with the dark sheet, and a change back to light restyles.
+void TestStyles::darkPaletteGivesDarkSheet()
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    QSKIP("Qt reports the colour scheme itself");
+#else
+    const QPalette light = QGuiApplication::palette();
+    const auto restore = qScopeGuard([&light] { QGuiApplication::setPalette(light); });
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xff, 0xff, 0xff));
+    QGuiApplication::setPalette(dark);
+
+    MainWindow w;
+    QVERIFY(w.is_system_dark_mode());
+    QCOMPARE(qApp->styleSheet(), QString::fromLatin1(DARK_STYLESHEET));
+
+    QGuiApplication::setPalette(light);
+    QEvent themeChange(QEvent::ThemeChange);
+    QApplication::sendEvent(&w, &themeChange);
+    QCOMPARE(qApp->styleSheet(), QString::fromLatin1(LIGHT_STYLESHEET));
+#endif
+}
+
 // A theme change restyles the application but not a window's own font sheet.
 void TestStyles::themeChangeKeepsWindowFontSheet()
 {
@@ -443,6 +473,17 @@ void TestStyles::acceptKeepsPickedFont()
     QCOMPARE(QApplication::font().toString(), startupFont);
     QTRY_VERIFY(dialog.isNull());
     QVERIFY(!w.fdialog);
+
+    // The next start shows the picked font as the application font, with
+    // no window sheet of its own.
+    const QFont startup = QApplication::font();
+    const auto restoreFont = qScopeGuard([&startup] { QApplication::setFont(startup); });
+    w.write_settings();
+    MainWindow next;
+    QCOMPARE(next.font_.toString(), selected.toString());
+    QCOMPARE(QApplication::font().toString(), selected.toString());
+    QCOMPARE(next.styleSheet(), QString());
+    QCOMPARE(next.help_dialog->styleSheet(), QString());
 }
 
 LEXIVAULT_TEST_MAIN(TestStyles)
