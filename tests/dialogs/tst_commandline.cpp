@@ -31,7 +31,10 @@ struct Sandbox : testsupport::ProbeSandbox
     {
         return runProgram(args, e);
     }
-    testsupport::ProcessResult probe(const QStringList &args) { return run(args); }
+    testsupport::ProcessResult probe(const QStringList &args, const QString &options = QStringLiteral("quit"))
+    {
+        return run(args, env(options));
+    }
 
     bool helpWritten() const { return QFileInfo::exists(work + QLatin1Char('/') + helpFile); }
     QString helpPage() const
@@ -184,15 +187,17 @@ void TestCommandLine::ordinaryArguments_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<bool>("traced");
+    QTest::addColumn<QString>("qtArgs"); // what the application object receives
 
-    QTest::newRow("DEBUG first") << QStringList {QStringLiteral("DEBUG")} << true;
+    QTest::newRow("DEBUG first") << QStringList {QStringLiteral("DEBUG")} << true << "";
     QTest::newRow("DEBUG first, MAKEHELP second")
-        << QStringList {QStringLiteral("DEBUG"), QStringLiteral("MAKEHELP")} << true;
-    QTest::newRow("DEBUG second") << QStringList {QStringLiteral("word"), QStringLiteral("DEBUG")} << false;
+        << QStringList {QStringLiteral("DEBUG"), QStringLiteral("MAKEHELP")} << true << "MAKEHELP";
+    QTest::newRow("DEBUG second") << QStringList {QStringLiteral("word"), QStringLiteral("DEBUG")} << false
+                                  << "word|DEBUG";
     QTest::newRow("MAKEHELP second") << QStringList {QStringLiteral("word"), QStringLiteral("MAKEHELP")}
-                                     << false;
-    QTest::newRow("lower-case debug") << QStringList {QStringLiteral("debug")} << false;
-    QTest::newRow("lower-case makehelp") << QStringList {QStringLiteral("makehelp")} << false;
+                                     << false << "word|MAKEHELP";
+    QTest::newRow("lower-case debug") << QStringList {QStringLiteral("debug")} << false << "debug";
+    QTest::newRow("lower-case makehelp") << QStringList {QStringLiteral("makehelp")} << false << "makehelp";
 }
 
 // Runs that reach the window: no page is written and the traces show
@@ -201,15 +206,19 @@ void TestCommandLine::ordinaryArguments()
 {
     QFETCH(QStringList, args);
     QFETCH(bool, traced);
+    QFETCH(QString, qtArgs);
     Sandbox box;
-    const testsupport::ProcessResult r = box.probe(args);
+    const testsupport::ProcessResult r = box.probe(args, QStringLiteral("args,return"));
     const QString err = QString::fromLocal8Bit(r.err);
     QVERIFY2(r.exitCode == 0 && !r.crashed, qPrintable(err + QString::fromLocal8Bit(r.out)));
     QVERIFY(!r.out.contains("written"));
     QVERIFY(!box.helpWritten());
     QVERIFY2(err.contains(QStringLiteral("DEBUG: ")) == traced, qPrintable(err));
-    if (traced)
-        QVERIFY2(err.contains(QStringLiteral("DEBUG: on_LineEditChange called")), qPrintable(err));
+    if (traced) {
+        QVERIFY2(err.contains(QStringLiteral("DEBUG: on_LineEditChange called\n")), qPrintable(err));
+        QVERIFY2(err.contains(QStringLiteral("DEBUG: on_returnKeyPressed called\n")), qPrintable(err));
+    }
+    QVERIFY2(r.out.contains("ARGS " + qtArgs.toLocal8Bit() + "\n"), r.out.constData());
 }
 
 void TestCommandLine::firstRun()

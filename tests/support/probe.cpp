@@ -7,6 +7,10 @@
 //   exit3   the same, with the event loop returning 3
 //   sigint  raise SIGINT as soon as the event loop runs
 //   fatal   report a fatal error through show_error once the window is built
+//   args    print the arguments the application object received, as
+//           "ARGS a|b|c"
+//   return  once the event loop runs, press Return in the entry, then
+//           leave the loop
 //   error   once the event loop runs, report an error through show_error
 //           without the exit flag, then leave the loop
 // Every modal box is answered with its default (Ok, or Escape) and reported
@@ -16,6 +20,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -61,7 +66,18 @@ int main(int argc, char **argv)
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(3); });
         if (options.contains(QStringLiteral("sigint")))
             QTimer::singleShot(0, qApp, [] { std::raise(SIGINT); });
+        if (options.contains(QStringLiteral("args"))) {
+            std::printf("ARGS %s\n", qPrintable(QCoreApplication::arguments().mid(1).join(QLatin1Char('|'))));
+            std::fflush(stdout);
+        }
         auto window = std::make_unique<MainWindow>();
+        if (options.contains(QStringLiteral("return"))) {
+            MainWindow *w = window.get();
+            QTimer::singleShot(0, w, [w] {
+                Q_EMIT w->lineEdit->returnPressed();
+                QCoreApplication::exit(0);
+            });
+        }
         if (options.contains(QStringLiteral("error"))) {
             MainWindow *w = window.get();
             QTimer::singleShot(0, w, [w] {
