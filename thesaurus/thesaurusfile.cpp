@@ -17,14 +17,11 @@ namespace lexivault {
 DecodedText decodeThesaurusText(QByteArrayView compressed)
 {
     DecodedText result;
-    Decompressed raw = decompressXz(compressed);
+    // The index addresses its texts and pairs with 32-bit offsets; a text
+    // too long for them is refused while it is being decompressed.
+    Decompressed raw = decompressXz(compressed, qsizetype(std::numeric_limits<quint32>::max()) - 1);
     if (!raw.ok) {
         result.error = raw.error;
-        return result;
-    }
-    // The index addresses its texts and pairs with 32-bit offsets.
-    if (raw.data.size() >= qsizetype(std::numeric_limits<quint32>::max())) {
-        result.error = QStringLiteral("the decompressed text is too large (4 GiB or more)");
         return result;
     }
     if (const auto bad = findInvalidUtf8(raw.data)) {

@@ -43,10 +43,11 @@ Decompressed failure(const QString &error)
     return result;
 }
 
-// Decodes one stream from `in` into `out` (appending at `outSize`). On
-// success `consumed` is the stream's length in bytes.
+// Decodes one stream from `in` into `out` (appending at `outSize`, never
+// beyond `maxSize` bytes in all: `tooLarge` tells when it would have
+// gone further). On success `consumed` is the stream's length in bytes.
 lzma_ret decodeStream(bool first, const uint8_t *in, size_t inSize, QByteArray &out, qsizetype &outSize,
-                      size_t &consumed)
+                      qsizetype maxSize, bool &tooLarge, size_t &consumed)
 {
     lzma_stream strm = LZMA_STREAM_INIT;
     const uint64_t noLimit = std::numeric_limits<uint64_t>::max();
@@ -59,14 +60,24 @@ lzma_ret decodeStream(bool first, const uint8_t *in, size_t inSize, QByteArray &
     strm.avail_in = inSize;
     for (;;) {
         if (outSize == out.size()) {
+            // One byte past the limit is room enough to see it passed.
+            if (outSize > maxSize) {
+                tooLarge = true;
+                break;
+            }
             // Untouched capacity costs no resident memory, so grow boldly.
-            out.resize(std::max<qsizetype>(out.size() * 2, 1 << 16));
+            const qsizetype room = maxSize - outSize;
+            out.resize(outSize + std::min<qsizetype>(std::max<qsizetype>(outSize, 1 << 16), room) + 1);
         }
         strm.next_out = reinterpret_cast<uint8_t *>(out.data()) + outSize;
         strm.avail_out = size_t(out.size() - outSize);
         const size_t before = strm.avail_out;
         ret = lzma_code(&strm, LZMA_FINISH);
         outSize += qsizetype(before - strm.avail_out);
+        if (outSize > maxSize) {
+            tooLarge = true;
+            break;
+        }
         if (ret == LZMA_OK)
             continue;
         break;
@@ -78,7 +89,7 @@ lzma_ret decodeStream(bool first, const uint8_t *in, size_t inSize, QByteArray &
 
 } // namespace
 
-Decompressed decompressXz(QByteArrayView compressed)
+Decompressed decompressXz(QByteArrayView compressed, qsizetype maxSize)
 {
     const auto *p = reinterpret_cast<const uint8_t *>(compressed.data());
     size_t left = size_t(compressed.size());
@@ -91,7 +102,7 @@ Decompressed decompressXz(QByteArrayView compressed)
 
     Decompressed result;
     // Text compresses well: start near the likely size.
-    result.data.resize(std::min<qsizetype>(qsizetype(left) * 8, qsizetype(1) << 30));
+    result.data.resize(std::min({qsizetype(left) * 8, qsizetype(1) << 30, maxSize}));
     qsizetype outSize = 0;
     bool first = true;
     while (left > 0) {
@@ -107,7 +118,10 @@ Decompressed decompressXz(QByteArrayView compressed)
             left -= zeros;
         }
         size_t consumed = 0;
-        const lzma_ret ret = decodeStream(first, p, left, result.data, outSize, consumed);
+        bool tooLarge = false;
+        const lzma_ret ret = decodeStream(first, p, left, result.data, outSize, maxSize, tooLarge, consumed);
+        if (tooLarge)
+            return failure(QStringLiteral("the decompressed data is larger than %1 bytes").arg(maxSize));
         if (ret != LZMA_STREAM_END)
             return failure(describe(ret));
         p += consumed;

@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <limits>
+
 namespace lexivault {
 
 // What decompression gave: the bytes, or why there are none.
@@ -20,7 +22,10 @@ struct Decompressed
 // that do not begin another .xz stream are ignored. A truncated stream,
 // data in neither format, corrupt data or a failed integrity check is a
 // failure, and so is input with no stream at all (zero bytes). No memory
-// limit is set for the decoder.
-Decompressed decompressXz(QByteArrayView compressed);
+// limit is set for the decoder. Output of more than `maxSize` bytes is a
+// failure too, found as soon as the output passes it, so that a small file
+// of enormous content never fills memory.
+Decompressed decompressXz(QByteArrayView compressed,
+                          qsizetype maxSize = std::numeric_limits<qsizetype>::max());
 
 } // namespace lexivault

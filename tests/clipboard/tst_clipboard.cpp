@@ -234,6 +234,10 @@ void TestClipboard::paste_data()
                                                    << "happy";
     QTest::newRow("empty clipboard") << "ha" << -1 << 0 << ""
                                      << "ha";
+    // Text the program put there is not filtered, and while it stands the
+    // entry refuses no edit, a paste included.
+    QTest::newRow("accepted while program-set text stands") << "don't" << -1 << 0 << "s1"
+                                                            << "don'ts1";
 }
 
 void TestClipboard::paste()

@@ -4,7 +4,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRect>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
 
@@ -45,6 +47,8 @@ private Q_SLOTS:
     void findButtonReruns();
     void showAllRoots_data();
     void showAllRoots();
+    void equalRootScrolledIntoView_data();
+    void equalRootScrolledIntoView();
     void restoredBrokenEntry();
     void searchesAgreeWithTheEngine();
 };
@@ -141,6 +145,17 @@ void TestRootSearch::rootSearch_data()
         << roots << "ha.p" << QStringList {"happiness", "happy", "harp"} << -1 << QList<int> {} << none << 0;
     QTest::newRow("full case folding selects") << roots << QStringLiteral("straße") << QStringList {"Straße"}
                                                << 0 << QList<int> {0} << QStringList {"road"} << 1;
+    // PCRE's caseless "k" and "s" also match the Kelvin sign and the long s,
+    // whose full case foldings are "k" and "s": such roots are listed and
+    // count as equal to the entry.
+    QTest::newRow("Kelvin sign matches and folds to k")
+        << QStringLiteral("\u212Aelvin,scale\nkelvin,unit\nkelvins,units\n") << "kelvin"
+        << QStringList {QStringLiteral("\u212Aelvin"), "kelvin", "kelvins"} << 1 << QList<int> {1}
+        << QStringList {"unit"} << 2;
+    QTest::newRow("long s matches and folds to s")
+        << QStringLiteral("Sun,day\n\u017Fun,star\nsunny,bright\n") << "sun"
+        << QStringList {"Sun", QStringLiteral("\u017Fun"), "sunny"} << 1 << QList<int> {1}
+        << QStringList {"star"} << 2;
     QTest::newRow("unbalanced parenthesis") << roots << "hap (" << none << -1 << QList<int> {} << none << 0;
     QTest::newRow("unbalanced bracket") << roots << "[hap" << none << -1 << QList<int> {} << none << 0;
     // The later line's synonyms stand for both rows.
@@ -268,6 +283,41 @@ void TestRootSearch::showAllRoots()
     QCOMPARE(w->dupLabel->text(), label);
 }
 
+void TestRootSearch::equalRootScrolledIntoView_data()
+{
+    QTest::addColumn<bool>("showAll");
+    QTest::newRow("root search") << false;
+    QTest::newRow("show all") << true;
+}
+
+// The equal root lies far below the first screenful of rows: it is made
+// current and scrolled to, in both searches.
+void TestRootSearch::equalRootScrolledIntoView()
+{
+    QFETCH(bool, showAll);
+    QString data;
+    for (int i = 0; i < 400; ++i)
+        data += QStringLiteral("r%1,x\n").arg(i, 3, 10, QLatin1Char('0'));
+    data += QStringLiteral("R,y\n");
+    // Not shown: a visible list would also scroll to a new current row by
+    // itself.
+    const auto w = makeWindow(data);
+    w->resize(600, 400);
+
+    search(*w, "r");
+    if (showAll) {
+        w->rootWidget->scrollToTop();
+        w->showAllRootsButton->click();
+    }
+
+    QCOMPARE(w->rootWidget->count(), 401);
+    QCOMPARE(w->rootWidget->currentRow(), 400);
+    QCOMPARE(selectedRows(w->rootWidget), QList<int> {400});
+    const QRect itemRect = w->rootWidget->visualItemRect(w->rootWidget->item(400));
+    QVERIFY(w->rootWidget->viewport()->rect().contains(itemRect));
+    QVERIFY(w->rootWidget->verticalScrollBar()->value() > 0);
+}
+
 // A broken entry restored at start-up ends the first search quietly.
 void TestRootSearch::restoredBrokenEntry()
 {
@@ -327,7 +377,9 @@ void TestRootSearch::searchesAgreeWithTheEngine()
     const auto w = makeWindow(text);
     QCOMPARE(w->all_roots.size(), qsizetype(rootLines.size()));
 
-    const QString globChars = QStringLiteral("abkKsS- *?");
+    // Texts outside the plain alphabet (the Kelvin sign is a capital, the
+    // long s is not; "." is syntax) must take the engine for every subject.
+    const QString globChars = QStringLiteral("abkKsS- *?\u017F\u212A.");
     for (int round = 0; round < 300; ++round) {
         QString glob;
         const int n = int(random.bounded(5));

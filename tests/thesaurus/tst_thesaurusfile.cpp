@@ -77,6 +77,8 @@ private Q_SLOTS:
     void decompress();
     void decompressFailures_data();
     void decompressFailures();
+    void decompressSizeLimit_data();
+    void decompressSizeLimit();
     void utf8_data();
     void utf8();
     void decodeText_data();
@@ -172,6 +174,43 @@ void TestThesaurusFile::decompressFailures()
     QVERIFY(!d.error.contains(QLatin1Char('\n')));
     if (!error.isEmpty())
         QCOMPARE(d.error, error);
+}
+
+void TestThesaurusFile::decompressSizeLimit_data()
+{
+    QTest::addColumn<QByteArray>("compressed");
+    QTest::addColumn<qsizetype>("maxSize");
+    QTest::addColumn<bool>("ok");
+
+    const QByteArray a = "happy,glad\n";
+    const QByteArray b = "sad,blue\n";
+    const QByteArray large(3 << 20, 'x');
+    QTest::newRow("exactly the limit") << xz(a) << a.size() << true;
+    QTest::newRow("one byte over") << xz(a) << a.size() - 1 << false;
+    QTest::newRow("two streams at the limit") << xz(a) + xz(b) << a.size() + b.size() << true;
+    QTest::newRow("over in the second stream") << xz(a) + xz(b) << a.size() + b.size() - 1 << false;
+    QTest::newRow("legacy lzma over") << testsupport::lzmaAloneCompress(a) << a.size() - 1 << false;
+    QTest::newRow("empty text, no room") << xz(QByteArray()) << qsizetype(0) << true;
+    QTest::newRow("large text at the limit") << xz(large) << large.size() << true;
+    // Far beyond the first buffer: found long before the end of the text.
+    QTest::newRow("large text over a small limit") << xz(large) << qsizetype(100000) << false;
+}
+
+// A text longer than the limit is refused while it is decompressed, so a
+// small file of huge content never fills memory.
+void TestThesaurusFile::decompressSizeLimit()
+{
+    QFETCH(QByteArray, compressed);
+    QFETCH(qsizetype, maxSize);
+    QFETCH(bool, ok);
+    const lexivault::Decompressed d = lexivault::decompressXz(compressed, maxSize);
+    QCOMPARE(d.ok, ok);
+    if (ok) {
+        QCOMPARE(d.data.size(), lexivault::decompressXz(compressed).data.size());
+    } else {
+        QVERIFY(d.data.isEmpty());
+        QCOMPARE(d.error, QStringLiteral("the decompressed data is larger than %1 bytes").arg(maxSize));
+    }
 }
 
 void TestThesaurusFile::utf8_data()
