@@ -61,8 +61,8 @@ QString usageParagraphs()
         + QStringLiteral(" list\nto show its synonyms in the ") + codeName(QStringLiteral("synonyms"))
         + QStringLiteral(" list. Copy a synonym to the clipboard\nwith the menu item ")
         // Written with a hyphen and ">", unlike the arrows of the other menu paths.
-        + QStringLiteral("<code>Edit->Copy</code>")
-        + QStringLiteral(", the Cmd+C keys, or right-click and ") + codeName(QStringLiteral("Copy"))
+        + QStringLiteral("<code>Edit->Copy</code>") + QStringLiteral(", the Cmd+C keys, or right-click and ")
+        + codeName(QStringLiteral("Copy"))
         + QStringLiteral(
              ".\nDouble-click a synonym to show all the root words containing it in the root list.\n"
              "Synonyms are sorted so that more common ones are higher in the list;\n")

@@ -42,10 +42,9 @@ public:
     // free of widgets so that any screen layout can be tested
     // (shell.cpp, settings.cpp).
     static QPoint centered_position(const QRect &available, const QSize &window);
-    static QPoint reachable_position(const QRect &frame, const QList<QRect> &available,
-                                     const QRect &primary);
+    static QPoint reachable_position(const QRect &frame, const QList<QRect> &available, const QRect &primary);
     void create_actions(); // actions.cpp
-    void create_menus();   // actions.cpp
+    void create_menus(); // actions.cpp
 
 public Q_SLOTS:
     void quit_app();
@@ -88,7 +87,7 @@ public Q_SLOTS:
     void on_alphaSortCBchanged();
     void on_LineEditChange();
     void selectAll(); // clipboard.cpp
-    void on_returnKeyPressed();  // history.cpp
+    void on_returnKeyPressed(); // history.cpp
     void find_roots_with_syn();
     void on_dblClkRoot(QListWidgetItem *item); // history.cpp
     void on_rootSelChanged();

@@ -44,11 +44,11 @@ bool isAscii(QByteArrayView text)
 
 std::array<bool, 128> asciiSpaceTable()
 {
-    std::array<bool, 128> table{};
+    std::array<bool, 128> table {};
     for (char32_t c = 0; c < 128; ++c) {
         const auto dir = u_charDirection(UChar32(c));
         table[c] = u_charType(UChar32(c)) == U_SPACE_SEPARATOR || dir == U_WHITE_SPACE_NEUTRAL
-                   || dir == U_BLOCK_SEPARATOR || dir == U_SEGMENT_SEPARATOR;
+            || dir == U_BLOCK_SEPARATOR || dir == U_SEGMENT_SEPARATOR;
     }
     return table;
 }
@@ -76,8 +76,7 @@ QString foldCase(QStringView text)
 
 QByteArray foldCaseUtf8(QByteArrayView text)
 {
-    if (!isAscii(text))
-        {
+    if (!isAscii(text)) {
         // Not QString::fromUtf8, which would drop a leading byte-order mark.
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
         const QString wide = decoder(text);
@@ -104,7 +103,7 @@ bool isTrailingSpace(char32_t c)
         return ascii[c];
     const auto dir = u_charDirection(UChar32(c));
     return u_charType(UChar32(c)) == U_SPACE_SEPARATOR || dir == U_WHITE_SPACE_NEUTRAL
-           || dir == U_BLOCK_SEPARATOR || dir == U_SEGMENT_SEPARATOR;
+        || dir == U_BLOCK_SEPARATOR || dir == U_SEGMENT_SEPARATOR;
 }
 
 } // namespace lexivault

@@ -87,13 +87,13 @@ QString withThousandsSeparators(qint64 value)
 QString tooLargeMessage(const QString &path, qint64 limit)
 {
     return QStringLiteral("File \"") + path + QStringLiteral("\" has too many bytes (>")
-           + withThousandsSeparators(limit) + QStringLiteral(") to read.");
+        + withThousandsSeparators(limit) + QStringLiteral(") to read.");
 }
 
 QString unreadableMessage(const QString &canonicalPath, const QString &description)
 {
     return QStringLiteral("Cannot open/read file<br>\"") + canonicalPath + QStringLiteral("\":<br>")
-           + description;
+        + description;
 }
 
 } // namespace lexivault

@@ -14,8 +14,8 @@ namespace lexivault {
 struct DecodedText
 {
     bool ok = false;
-    QByteArray utf8;   // valid UTF-8, when ok
-    QString error;     // one line, when not ok
+    QByteArray utf8; // valid UTF-8, when ok
+    QString error; // one line, when not ok
 };
 
 // Decompresses `compressed` and checks that the result is valid UTF-8.
@@ -27,7 +27,7 @@ struct LoadedThesaurus
 {
     bool ok = false;
     std::shared_ptr<const ThesaurusIndex> index; // when ok
-    QString error;                               // when not ok
+    QString error; // when not ok
 };
 
 // Reads the whole file at `path`, decodes it and builds the index.

@@ -53,7 +53,7 @@ quint32 hashBytes(const char *p, qsizetype n, const char *limit)
 bool asciiTrailingSpace(unsigned char c)
 {
     static const auto table = [] {
-        std::array<bool, 128> t{};
+        std::array<bool, 128> t {};
         for (char32_t ch = 0; ch < 128; ++ch)
             t[ch] = lexivault::isTrailingSpace(ch);
         return t;
@@ -133,14 +133,14 @@ struct ThesaurusIndex::Data
         quint32 count;
     };
 
-    std::vector<QString> texts;       // by TextId
-    std::vector<quint32> ranks;       // by TextId
-    std::vector<quint32> rootEntry;   // by TextId: index into entries, or kNone
-    std::vector<Entry> entries;       // one per distinct root, its last line
-    std::vector<TextId> fileOrder;    // the entries' synonyms, back to back
-    std::vector<TextId> alphaOrder;   // the same ranges, alphabetical
-    std::vector<TextId> lines;        // every line's root, in file order
-    std::vector<quint32> table{std::vector<quint32>(16, kNone)}; // open addressing over TextIds
+    std::vector<QString> texts; // by TextId
+    std::vector<quint32> ranks; // by TextId
+    std::vector<quint32> rootEntry; // by TextId: index into entries, or kNone
+    std::vector<Entry> entries; // one per distinct root, its last line
+    std::vector<TextId> fileOrder; // the entries' synonyms, back to back
+    std::vector<TextId> alphaOrder; // the same ranges, alphabetical
+    std::vector<TextId> lines; // every line's root, in file order
+    std::vector<quint32> table {std::vector<quint32>(16, kNone)}; // open addressing over TextIds
     qsizetype pairs = 0;
 
     quint32 mask() const { return quint32(table.size() - 1); }
@@ -175,7 +175,7 @@ public:
         quint32 length;
     };
 
-    Interner() : m_slots(1 << 12, Slot{0, kNone, 0, 0}) { m_pool.reserve(1 << 20); }
+    Interner() : m_slots(1 << 12, Slot {0, kNone, 0, 0}) { m_pool.reserve(1 << 20); }
 
     // Fetching the slot of a field ahead of its lookup lets the memory
     // accesses of many fields overlap; the table is far larger than the
@@ -203,7 +203,7 @@ public:
             slot = (slot + 1) & mask;
         }
         const TextId id = m_count++;
-        m_slots[slot] = Slot{h, id, quint32(m_pool.size()), quint32(n)};
+        m_slots[slot] = Slot {h, id, quint32(m_pool.size()), quint32(n)};
         m_pool.insert(m_pool.end(), p, p + n);
         if (size_t(m_count) * 5 > m_slots.size() * 4)
             grow();
@@ -248,7 +248,7 @@ private:
 
     void grow()
     {
-        std::vector<Slot> bigger(m_slots.size() * 2, Slot{0, kNone, 0, 0});
+        std::vector<Slot> bigger(m_slots.size() * 2, Slot {0, kNone, 0, 0});
         const auto mask = quint32(bigger.size() - 1);
         for (const Slot &s : m_slots) {
             if (s.id == kNone)
@@ -500,7 +500,7 @@ ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text)
     Field ring[kRing];
     qsizetype added = 0;
     qsizetype resolved = 0;
-    Line line{kNone, 0, 0};
+    Line line {kNone, 0, 0};
     const char *const end = text.data() + text.size();
     auto resolve = [&] {
         const Field &f = ring[resolved++ & (kRing - 1)];
@@ -510,14 +510,14 @@ ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text)
                 line.count = quint32(pairs.size() - line.offset);
                 lines.push_back(line);
             }
-            line = Line{id, quint32(pairs.size()), 0};
+            line = Line {id, quint32(pairs.size()), 0};
         } else {
             pairs.push_back(id);
         }
     };
     auto add = [&](const char *data, qsizetype length, bool startsLine) {
         const quint32 h = hashBytes(data, length, end);
-        ring[added++ & (kRing - 1)] = Field{data, length, h, startsLine};
+        ring[added++ & (kRing - 1)] = Field {data, length, h, startsLine};
         interner.prefetchSlot(h);
         if (added > kTextLag)
             interner.prefetchText(ring[(added - 1 - kTextLag) & (kRing - 1)].hash);
@@ -596,9 +596,15 @@ ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text)
     return index;
 }
 
-qsizetype ThesaurusIndex::textCount() const { return qsizetype(d->texts.size()); }
+qsizetype ThesaurusIndex::textCount() const
+{
+    return qsizetype(d->texts.size());
+}
 
-const QString &ThesaurusIndex::text(TextId id) const { return d->texts[id]; }
+const QString &ThesaurusIndex::text(TextId id) const
+{
+    return d->texts[id];
+}
 
 std::optional<TextId> ThesaurusIndex::find(QStringView text) const
 {
@@ -613,7 +619,10 @@ std::optional<TextId> ThesaurusIndex::find(QStringView text) const
     }
 }
 
-std::span<const TextId> ThesaurusIndex::rootLines() const { return d->lines; }
+std::span<const TextId> ThesaurusIndex::rootLines() const
+{
+    return d->lines;
+}
 
 bool ThesaurusIndex::isRoot(TextId id) const
 {
@@ -636,11 +645,20 @@ std::span<const TextId> ThesaurusIndex::alphaSynonyms(TextId root) const
     return std::span<const TextId>(d->alphaOrder.data() + e.offset, e.count);
 }
 
-quint32 ThesaurusIndex::foldRank(TextId id) const { return d->ranks[id]; }
+quint32 ThesaurusIndex::foldRank(TextId id) const
+{
+    return d->ranks[id];
+}
 
-qsizetype ThesaurusIndex::pairCount() const { return d->pairs; }
+qsizetype ThesaurusIndex::pairCount() const
+{
+    return d->pairs;
+}
 
-qsizetype ThesaurusIndex::rootCount() const { return qsizetype(d->entries.size()); }
+qsizetype ThesaurusIndex::rootCount() const
+{
+    return qsizetype(d->entries.size());
+}
 
 QStringList ThesaurusIndex::texts(std::span<const TextId> ids) const
 {
@@ -652,7 +670,8 @@ QStringList ThesaurusIndex::texts(std::span<const TextId> ids) const
 }
 
 SynonymMap::SynonymMap(std::shared_ptr<const ThesaurusIndex> index, bool alphabetical)
-    : m_index(std::move(index)), m_alphabetical(alphabetical) { }
+    : m_index(std::move(index)), m_alphabetical(alphabetical)
+{ }
 
 bool SynonymMap::contains(const QString &root) const
 {
@@ -686,15 +705,27 @@ QStringList SynonymMap::texts(const QString &root) const
     return m_index->texts(value(root));
 }
 
-qsizetype SynonymMap::size() const { return m_index ? m_index->rootCount() : 0; }
+qsizetype SynonymMap::size() const
+{
+    return m_index ? m_index->rootCount() : 0;
+}
 
 RootList::RootList(std::shared_ptr<const ThesaurusIndex> index) : m_index(std::move(index)) { }
 
-qsizetype RootList::size() const { return m_index ? qsizetype(m_index->rootLines().size()) : 0; }
+qsizetype RootList::size() const
+{
+    return m_index ? qsizetype(m_index->rootLines().size()) : 0;
+}
 
-QString RootList::at(qsizetype i) const { return m_index->text(m_index->rootLines()[size_t(i)]); }
+QString RootList::at(qsizetype i) const
+{
+    return m_index->text(m_index->rootLines()[size_t(i)]);
+}
 
-TextId RootList::idAt(qsizetype i) const { return m_index->rootLines()[size_t(i)]; }
+TextId RootList::idAt(qsizetype i) const
+{
+    return m_index->rootLines()[size_t(i)];
+}
 
 std::span<const TextId> RootList::ids() const
 {

@@ -12,8 +12,8 @@ namespace lexivault {
 struct Decompressed
 {
     bool ok = false;
-    QByteArray data;   // the decompressed bytes, when ok
-    QString error;     // one line saying what failed, when not ok
+    QByteArray data; // the decompressed bytes, when ok
+    QString error; // one line saying what failed, when not ok
 };
 
 // Decompresses the whole of `compressed`: an .xz stream or a legacy .lzma

@@ -38,8 +38,9 @@ double median(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
-    const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                  : QStringLiteral(LEXIVAULT_BUILD_RESOURCES "/mobyThesaurusSynSorted.txt.xz");
+    const QString path = argc > 1
+        ? QString::fromLocal8Bit(argv[1])
+        : QStringLiteral(LEXIVAULT_BUILD_RESOURCES "/mobyThesaurusSynSorted.txt.xz");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "cannot open %s: %s\n", qPrintable(path), qPrintable(file.errorString()));
@@ -91,9 +92,11 @@ int main(int argc, char **argv)
                 *std::min_element(decompressMs.begin(), decompressMs.end()));
     std::printf("whole load:           %.1f ms (median of %d; min %.1f)\n", lMs, runs,
                 *std::min_element(loadMs.begin(), loadMs.end()));
-    std::printf("load / decompression: %.3f (median of the %d pairs; ratio of the minima %.3f; target <= 1.3)\n",
-                median(ratios), runs,
-                *std::min_element(loadMs.begin(), loadMs.end()) / *std::min_element(decompressMs.begin(), decompressMs.end()));
+    std::printf(
+        "load / decompression: %.3f (median of the %d pairs; ratio of the minima %.3f; target <= 1.3)\n",
+        median(ratios), runs,
+        *std::min_element(loadMs.begin(), loadMs.end())
+            / *std::min_element(decompressMs.begin(), decompressMs.end()));
     std::printf("index memory:         %.2f MB resident (%.3f x the text; target <= 1.3)\n",
                 double(after - before) / 1e6, double(after - before) / double(textBytes));
     return 0;

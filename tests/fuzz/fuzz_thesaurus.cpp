@@ -51,8 +51,8 @@ QList<QStringList> referenceLines(const QString &text)
             ++end;
         QString line = text.mid(start, end - start);
         while (!line.isEmpty()) {
-            const bool pair = line.size() >= 2 && line.back().isLowSurrogate()
-                              && line[line.size() - 2].isHighSurrogate();
+            const bool pair
+                = line.size() >= 2 && line.back().isLowSurrogate() && line[line.size() - 2].isHighSurrogate();
             const char32_t c = pair ? QChar::surrogateToUcs4(line[line.size() - 2], line.back())
                                     : char32_t(line.back().unicode());
             if (!lexivault::isTrailingSpace(c))
@@ -92,7 +92,8 @@ void checkIndex(const ThesaurusIndex &index, const QString &text)
         std::vector<TextId> expected(file.begin(), file.end());
         std::stable_sort(expected.begin(), expected.end(),
                          [&](TextId a, TextId b) { return index.foldRank(a) < index.foldRank(b); });
-        require(std::equal(expected.begin(), expected.end(), alpha.begin(), alpha.end()), "alphabetical order");
+        require(std::equal(expected.begin(), expected.end(), alpha.begin(), alpha.end()),
+                "alphabetical order");
         for (size_t k = 1; k < alpha.size(); ++k) {
             const QString a = lexivault::foldCase(index.text(alpha[k - 1]));
             const QString b = lexivault::foldCase(index.text(alpha[k]));

@@ -553,7 +553,8 @@ void TestSettings::factoryDefaultsLeaveShownSynonyms()
             texts << w->synonymWidget->item(i)->text();
         return texts;
     };
-    const QList<QListWidgetItem *> alpha = w->rootWidget->findItems(QStringLiteral("alpha"), Qt::MatchExactly);
+    const QList<QListWidgetItem *> alpha
+        = w->rootWidget->findItems(QStringLiteral("alpha"), Qt::MatchExactly);
     QCOMPARE(alpha.size(), 1);
     w->rootWidget->setCurrentItem(alpha.first());
     const QStringList alphabetical {QStringLiteral("beta"), QStringLiteral("gamma")};
@@ -568,7 +569,8 @@ void TestSettings::factoryDefaultsLeaveShownSynonyms()
     QCOMPARE(shownSynonyms(), alphabetical);
 
     w->rootWidget->clearSelection();
-    const QList<QListWidgetItem *> again = w->rootWidget->findItems(QStringLiteral("alpha"), Qt::MatchExactly);
+    const QList<QListWidgetItem *> again
+        = w->rootWidget->findItems(QStringLiteral("alpha"), Qt::MatchExactly);
     QCOMPARE(again.size(), 1);
     w->rootWidget->setCurrentItem(again.first());
     QCOMPARE(shownSynonyms(), (QStringList {QStringLiteral("gamma"), QStringLiteral("beta")}));

@@ -4,8 +4,8 @@
 #include <QMessageBox>
 #include <QProcessEnvironment>
 #include <QString>
-#include <QTemporaryDir>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -76,7 +76,7 @@ public:
     QTemporaryDir dir;
     QString home;
     QString work;
-    QString bin;      // links resolved, as the program sees its own folder
+    QString bin; // links resolved, as the program sees its own folder
     QString dataPath; // bin/Resources/mobyThesaurusSynSorted.txt.xz
     ProcessResult result;
 

@@ -1,8 +1,8 @@
 #include "app/programconstants.h"
+#include "tests/support/testsupport.h"
 #include "thesaurus/thesaurusfile.h"
 #include "thesaurus/utf8check.h"
 #include "thesaurus/xzdecoder.h"
-#include "tests/support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,7 +47,8 @@ QByteArray flipped(QByteArray data, qsizetype at)
 const QByteArray body = [] {
     QByteArray b;
     for (int i = 0; i < 200; ++i)
-        b += "root" + QByteArray::number(i) + ",synonym,another synonym," + QByteArray::number(i * 7919) + "\n";
+        b += "root" + QByteArray::number(i) + ",synonym,another synonym," + QByteArray::number(i * 7919)
+            + "\n";
     return b;
 }();
 
@@ -62,7 +63,8 @@ void writeFile(const QString &path, const QByteArray &data)
 void writeSparse(const QString &path, const QByteArray &head, qint64 size)
 {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(head) != head.size() || !f.resize(size))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(head) != head.size()
+        || !f.resize(size))
         qFatal("cannot write %s", qPrintable(path));
 }
 
@@ -115,7 +117,8 @@ void TestThesaurusFile::decompress_data()
     QTest::newRow("trailing garbage after lzma") << testsupport::lzmaAloneCompress(a) + "garbage" << a;
     QTest::newRow("trailing null bytes") << xz(a) + QByteArray(4, '\0') << a;
     QTest::newRow("trailing odd null bytes") << xz(a) + QByteArray(3, '\0') << a;
-    QTest::newRow("null bytes not in fours, then a stream: ignored") << xz(a) + QByteArray(3, '\0') + xz(b) << a;
+    QTest::newRow("null bytes not in fours, then a stream: ignored")
+        << xz(a) + QByteArray(3, '\0') + xz(b) << a;
     QTest::newRow("trailing newline") << xz(a) + "\n" << a;
     QTest::newRow("large text") << xz(QByteArray(3 << 20, 'x')) << QByteArray(3 << 20, 'x');
 }
@@ -137,11 +140,13 @@ void TestThesaurusFile::decompressFailures_data()
 
     const QByteArray good = xz(body);
     const QByteArray lzma = testsupport::lzmaAloneCompress(body);
-    const QString truncated = QStringLiteral("compressed data is truncated (it ends before the end-of-stream marker)");
+    const QString truncated
+        = QStringLiteral("compressed data is truncated (it ends before the end-of-stream marker)");
     const QString corrupt = QStringLiteral("compressed data is corrupt or fails its integrity check");
     const QString notXz = QStringLiteral("not xz or lzma compressed data (file format not recognized)");
 
-    QTest::newRow("zero bytes") << QByteArray() << QStringLiteral("the file is empty (no compressed data at all)");
+    QTest::newRow("zero bytes") << QByteArray()
+                                << QStringLiteral("the file is empty (no compressed data at all)");
     QTest::newRow("plain text") << QByteArray("happy,glad\n") << notXz;
     QTest::newRow("gzip") << QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\x03", 10) << notXz;
     QTest::newRow("lzip") << QByteArray("LZIP\x01\x0c\x00\x00\x00\x00", 10) << notXz;
@@ -247,7 +252,9 @@ void TestThesaurusFile::utf8_data()
     QTest::newRow("F5 lead") << QByteArray("\xf5\x80\x80\x80") << 0;
     QTest::newRow("FF byte") << QByteArray("abc\xff") << 3;
     QTest::newRow("FE byte") << QByteArray("\xfe") << 0;
-    QTest::newRow("stray continuation") << QByteArray("ab\x80" "cd") << 2;
+    QTest::newRow("stray continuation") << QByteArray("ab\x80"
+                                                      "cd")
+                                        << 2;
     QTest::newRow("lead without continuation") << QByteArray("\xc3(") << 0;
     QTest::newRow("three-byte cut short") << QByteArray("\xe2\x82(") << 0;
     QTest::newRow("cut short at the end") << QByteArray("word\xe2\x82") << 4;
@@ -277,13 +284,19 @@ void TestThesaurusFile::decodeText_data()
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("valid") << xz("happy,glad\n\xef\xbb\xbf" "caf\xc3\xa9\n") << true << QString();
-    QTest::newRow("invalid UTF-8 at the start") << xz("\xff" "abc") << false
-                                                << QStringLiteral("invalid UTF-8 data at byte 0 of the decompressed text");
-    QTest::newRow("invalid UTF-8 at the end") << xz(body + "\xc3") << false
-                                              << QStringLiteral("invalid UTF-8 data at byte %1 of the decompressed text").arg(body.size());
-    QTest::newRow("invalid UTF-8 in a second stream") << xz("ok\n") + xz("\xed\xa0\x80") << false
-                                                      << QStringLiteral("invalid UTF-8 data at byte 3 of the decompressed text");
+    QTest::newRow("valid") << xz("happy,glad\n\xef\xbb\xbf"
+                                 "caf\xc3\xa9\n")
+                           << true << QString();
+    QTest::newRow("invalid UTF-8 at the start")
+        << xz("\xff"
+              "abc")
+        << false << QStringLiteral("invalid UTF-8 data at byte 0 of the decompressed text");
+    QTest::newRow("invalid UTF-8 at the end")
+        << xz(body + "\xc3") << false
+        << QStringLiteral("invalid UTF-8 data at byte %1 of the decompressed text").arg(body.size());
+    QTest::newRow("invalid UTF-8 in a second stream")
+        << xz("ok\n") + xz("\xed\xa0\x80") << false
+        << QStringLiteral("invalid UTF-8 data at byte 3 of the decompressed text");
     QTest::newRow("not xz") << QByteArray("happy") << false
                             << QStringLiteral("not xz or lzma compressed data (file format not recognized)");
 }
@@ -310,7 +323,7 @@ void TestThesaurusFile::loadFile()
     QVERIFY(loaded.index);
     QCOMPARE(loaded.index->rootLines().size(), size_t(3));
     QCOMPARE(loaded.index->texts(loaded.index->synonyms(*loaded.index->find(QStringLiteral("happy")))),
-             QStringList{QStringLiteral("joyful")});
+             QStringList {QStringLiteral("joyful")});
 }
 
 void TestThesaurusFile::loadFileFailures_data()
@@ -319,8 +332,10 @@ void TestThesaurusFile::loadFileFailures_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("missing") << QStringLiteral("missing") << QStringLiteral("No such file or directory");
     QTest::newRow("directory") << QStringLiteral("directory") << QString();
-    QTest::newRow("zero bytes") << QStringLiteral("empty") << QStringLiteral("the file is empty (no compressed data at all)");
-    QTest::newRow("not xz") << QStringLiteral("text") << QStringLiteral("not xz or lzma compressed data (file format not recognized)");
+    QTest::newRow("zero bytes") << QStringLiteral("empty")
+                                << QStringLiteral("the file is empty (no compressed data at all)");
+    QTest::newRow("not xz") << QStringLiteral("text")
+                            << QStringLiteral("not xz or lzma compressed data (file format not recognized)");
 }
 
 void TestThesaurusFile::loadFileFailures()
@@ -365,7 +380,8 @@ void TestThesaurusFile::readLimit_data()
     QTest::newRow("exactly the limit") << QStringLiteral("file") << lexivault::READ_MAX << false;
     QTest::newRow("one byte over") << QStringLiteral("file") << lexivault::READ_MAX + 1 << true;
     QTest::newRow("small") << QStringLiteral("file") << qint64(100) << false;
-    QTest::newRow("link to a file one byte over") << QStringLiteral("link") << lexivault::READ_MAX + 1 << true;
+    QTest::newRow("link to a file one byte over")
+        << QStringLiteral("link") << lexivault::READ_MAX + 1 << true;
     QTest::newRow("link to a file at the limit") << QStringLiteral("link") << lexivault::READ_MAX << false;
     QTest::newRow("missing") << QStringLiteral("missing") << qint64(0) << false;
     QTest::newRow("dangling link") << QStringLiteral("dangling") << qint64(0) << false;
@@ -402,8 +418,9 @@ void TestThesaurusFile::messages()
     QCOMPARE(lexivault::withThousandsSeparators(-1234567), QStringLiteral("-1,234,567"));
     QCOMPARE(lexivault::tooLargeMessage(QStringLiteral("/a/b.xz"), lexivault::READ_MAX),
              QStringLiteral("File \"/a/b.xz\" has too many bytes (>30,000,000) to read."));
-    QCOMPARE(lexivault::unreadableMessage(QStringLiteral("/a/b.xz"), QStringLiteral("No such file or directory")),
-             QStringLiteral("Cannot open/read file<br>\"/a/b.xz\":<br>No such file or directory"));
+    QCOMPARE(
+        lexivault::unreadableMessage(QStringLiteral("/a/b.xz"), QStringLiteral("No such file or directory")),
+        QStringLiteral("Cannot open/read file<br>\"/a/b.xz\":<br>No such file or directory"));
 }
 
 LEXIVAULT_CORE_TEST_MAIN(TestThesaurusFile)

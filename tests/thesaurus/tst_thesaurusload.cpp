@@ -48,7 +48,8 @@ void writeFile(const QString &path, const QByteArray &data)
 void writeSparse(const QString &path, const QByteArray &head, qint64 size)
 {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(head) != head.size() || !f.resize(size))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(head) != head.size()
+        || !f.resize(size))
         qFatal("cannot write %s", qPrintable(path));
 }
 
@@ -80,8 +81,10 @@ void TestThesaurusLoad::fatal_data()
     const QByteArray good = testsupport::xzCompress(body());
     const auto tooLarge = int(Message::TooLarge);
     const auto unreadable = int(Message::Unreadable);
-    QTest::newRow("one byte over the limit") << QStringLiteral("sparse over") << good << tooLarge << QString();
-    QTest::newRow("link to a file over the limit") << QStringLiteral("link over") << good << tooLarge << QString();
+    QTest::newRow("one byte over the limit")
+        << QStringLiteral("sparse over") << good << tooLarge << QString();
+    QTest::newRow("link to a file over the limit")
+        << QStringLiteral("link over") << good << tooLarge << QString();
     QTest::newRow("missing file") << QStringLiteral("missing") << QByteArray() << unreadable
                                   << QStringLiteral("No such file or directory");
     QTest::newRow("dangling link") << QStringLiteral("dangling") << QByteArray() << unreadable
@@ -91,15 +94,19 @@ void TestThesaurusLoad::fatal_data()
                                 << QStringLiteral("the file is empty (no compressed data at all)");
     QTest::newRow("not xz") << QStringLiteral("file") << body() << unreadable
                             << QStringLiteral("not xz or lzma compressed data (file format not recognized)");
-    QTest::newRow("truncated") << QStringLiteral("file") << good.chopped(20) << unreadable
-                               << QStringLiteral("compressed data is truncated (it ends before the end-of-stream marker)");
+    QTest::newRow("truncated")
+        << QStringLiteral("file") << good.chopped(20) << unreadable
+        << QStringLiteral("compressed data is truncated (it ends before the end-of-stream marker)");
     QTest::newRow("corrupt check") << QStringLiteral("file") << flipped(good, good.size() - 25) << unreadable
-                                   << QStringLiteral("compressed data is corrupt or fails its integrity check");
-    QTest::newRow("truncated second stream") << QStringLiteral("file") << good + good.left(good.size() / 2)
-                                             << unreadable
-                                             << QStringLiteral("compressed data is truncated (it ends before the end-of-stream marker)");
-    QTest::newRow("invalid UTF-8") << QStringLiteral("file") << testsupport::xzCompress("happy,glad\nsad,bl\xc3(e\n")
-                                   << unreadable << QStringLiteral("invalid UTF-8 data at byte 17 of the decompressed text");
+                                   << QStringLiteral(
+                                          "compressed data is corrupt or fails its integrity check");
+    QTest::newRow("truncated second stream")
+        << QStringLiteral("file") << good + good.left(good.size() / 2) << unreadable
+        << QStringLiteral("compressed data is truncated (it ends before the end-of-stream marker)");
+    QTest::newRow("invalid UTF-8") << QStringLiteral("file")
+                                   << testsupport::xzCompress("happy,glad\nsad,bl\xc3(e\n") << unreadable
+                                   << QStringLiteral(
+                                          "invalid UTF-8 data at byte 17 of the decompressed text");
     QTest::newRow("surrogate in a later stream")
         << QStringLiteral("file") << good + testsupport::xzCompress("a,\xed\xa0\x80\n") << unreadable
         << QStringLiteral("invalid UTF-8 data at byte %1 of the decompressed text").arg(body().size() + 2);
@@ -132,17 +139,19 @@ void TestThesaurusLoad::fatal()
 
     QVERIFY(!probe.result.crashed);
     QCOMPARE(probe.result.exitCode, 1);
-    QVERIFY2(QString::fromLocal8Bit(probe.result.err).contains(QLatin1String("Exit via Lexivault.show_error()\n")),
-             probe.result.err.constData());
+    QVERIFY2(
+        QString::fromLocal8Bit(probe.result.err).contains(QLatin1String("Exit via Lexivault.show_error()\n")),
+        probe.result.err.constData());
 
     QString text;
     if (Message(message) == Message::TooLarge) {
         // The path as the program holds it, not made canonical: for a link,
         // the link's own path.
-        text = QStringLiteral("File \"") + probe.dataPath + QStringLiteral("\" has too many bytes (>30,000,000) to read.");
+        text = QStringLiteral("File \"") + probe.dataPath
+            + QStringLiteral("\" has too many bytes (>30,000,000) to read.");
     } else {
         text = QStringLiteral("Cannot open/read file<br>\"") + lexivault::_std_file_name(probe.dataPath)
-               + QStringLiteral("\":<br>");
+            + QStringLiteral("\":<br>");
     }
     const QStringList boxes = probe.boxes();
     QCOMPARE(boxes.size(), 1);
@@ -162,8 +171,8 @@ void TestThesaurusLoad::fatal()
 
     const QString log = probe.log();
     const QRegularExpression record(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ERROR \n")
-                                    + QRegularExpression::escape(dashRuler + QStringLiteral("\nLexivault: ") + text
-                                                                 + QLatin1Char('\n') + dashRuler)
+                                    + QRegularExpression::escape(dashRuler + QStringLiteral("\nLexivault: ")
+                                                                 + text + QLatin1Char('\n') + dashRuler)
                                     + QStringLiteral("\n$"));
     QVERIFY2(record.match(log).hasMatch(), qPrintable(log));
 }
@@ -177,9 +186,10 @@ void TestThesaurusLoad::unreadableFile()
     QVERIFY(QFile::setPermissions(probe.dataPath, QFileDevice::WriteOwner));
     probe.run();
     QCOMPARE(probe.result.exitCode, 1);
-    QCOMPARE(probe.boxes(), QStringList{QStringLiteral("Lexivault Error|<b>Error:</b><br>Cannot open/read file<br>\"")
-                                        + probe.dataPath
-                                        + QStringLiteral("\":<br>Permission denied<br><br>Click Ok to close Lexivault.")});
+    QCOMPARE(probe.boxes(),
+             QStringList {QStringLiteral("Lexivault Error|<b>Error:</b><br>Cannot open/read file<br>\"")
+                          + probe.dataPath
+                          + QStringLiteral("\":<br>Permission denied<br><br>Click Ok to close Lexivault.")});
 }
 
 // A file of exactly READ_MAX bytes passes the size test and is read: here a
@@ -211,15 +221,19 @@ void TestThesaurusLoad::windowHoldsTheData()
     QStringList rootTexts;
     for (qsizetype i = 0; i < w.all_roots.size(); ++i)
         rootTexts.append(w.all_roots.at(i));
-    QCOMPARE(rootTexts, (QStringList{QStringLiteral("\ufeffalpha"), QStringLiteral("happy"), QStringLiteral("lone"),
-                                     QString(), QStringLiteral("happy"), QStringLiteral("caf\u00e9")}));
+    QCOMPARE(rootTexts,
+             (QStringList {QStringLiteral("\ufeffalpha"), QStringLiteral("happy"), QStringLiteral("lone"),
+                           QString(), QStringLiteral("happy"), QStringLiteral("caf\u00e9")}));
     QCOMPARE(w.roots.size(), 5);
     QCOMPARE(w.rootsAlphaSyn.size(), 5);
     QCOMPARE(w.roots.texts(QStringLiteral("happy")),
-             (QStringList{QStringLiteral("joyful"), QStringLiteral("Straße"), QStringLiteral("strasse"), QStringLiteral(" merry")}));
+             (QStringList {QStringLiteral("joyful"), QStringLiteral("Straße"), QStringLiteral("strasse"),
+                           QStringLiteral(" merry")}));
     QCOMPARE(w.rootsAlphaSyn.texts(QStringLiteral("happy")),
-             (QStringList{QStringLiteral(" merry"), QStringLiteral("joyful"), QStringLiteral("Straße"), QStringLiteral("strasse")}));
-    QCOMPARE(w.rootsAlphaSyn.texts(QStringLiteral("\ufeffalpha")), (QStringList{QStringLiteral("A"), QStringLiteral("b")}));
+             (QStringList {QStringLiteral(" merry"), QStringLiteral("joyful"), QStringLiteral("Straße"),
+                           QStringLiteral("strasse")}));
+    QCOMPARE(w.rootsAlphaSyn.texts(QStringLiteral("\ufeffalpha")),
+             (QStringList {QStringLiteral("A"), QStringLiteral("b")}));
     QVERIFY(w.roots.contains(QString()));
     QCOMPARE(w.roots.texts(QString()), QStringList());
     QCOMPARE(w.roots.texts(QStringLiteral("lone")), QStringList());

@@ -40,8 +40,8 @@ std::optional<QByteArray> decompressXz(const QByteArray &xz)
     uint64_t memlimit = UINT64_MAX;
     size_t inPos = 0;
     size_t outPos = 0;
-    if (lzma_stream_buffer_decode(&memlimit, 0, nullptr, reinterpret_cast<const uint8_t *>(xz.constData()), &inPos,
-                                  size_t(xz.size()), reinterpret_cast<uint8_t *>(out.data()), &outPos,
+    if (lzma_stream_buffer_decode(&memlimit, 0, nullptr, reinterpret_cast<const uint8_t *>(xz.constData()),
+                                  &inPos, size_t(xz.size()), reinterpret_cast<uint8_t *>(out.data()), &outPos,
                                   size_t(out.size()))
         != LZMA_OK)
         return std::nullopt;
@@ -129,27 +129,26 @@ void TestSynonymRanking::rank_data()
     QTest::addColumn<QStringList>("synonyms");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("by count, most common first")
-        << QStringList{"bliss", "joy", "the", "good"} << QStringList{"the", "good", "joy", "bliss"};
+        << QStringList {"bliss", "joy", "the", "good"} << QStringList {"the", "good", "joy", "bliss"};
     QTest::newRow("case folded counts")
-        << QStringList{"bliss", "joy", "life", "THE"} << QStringList{"THE", "life", "joy", "bliss"};
+        << QStringList {"bliss", "joy", "life", "THE"} << QStringList {"THE", "life", "joy", "bliss"};
     // Ranked by its rarest word, "the good life" would come first (400).
-    QTest::newRow("phrase below its own words")
-        << QStringList{"the good life", "bliss", "joy", "life"}
-        << QStringList{"life", "joy", "the good life", "bliss"};
+    QTest::newRow("phrase below its own words") << QStringList {"the good life", "bliss", "joy", "life"}
+                                                << QStringList {"life", "joy", "the good life", "bliss"};
     QTest::newRow("hyphen and apostrophe")
-        << QStringList{"ne'er", "bliss", "well-being"} << QStringList{"well-being", "bliss", "ne'er"};
+        << QStringList {"ne'er", "bliss", "well-being"} << QStringList {"well-being", "bliss", "ne'er"};
     QTest::newRow("unknown and empty last, in source order")
-        << QStringList{"zyzzyva", "", "good zyzzyva", "bliss"}
-        << QStringList{"bliss", "zyzzyva", "", "good zyzzyva"};
+        << QStringList {"zyzzyva", "", "good zyzzyva", "bliss"}
+        << QStringList {"bliss", "zyzzyva", "", "good zyzzyva"};
     QTest::newRow("ties keep source order")
-        << QStringList{"Joy", "bliss", "joy", "JOY"} << QStringList{"Joy", "joy", "JOY", "bliss"};
+        << QStringList {"Joy", "bliss", "joy", "JOY"} << QStringList {"Joy", "joy", "JOY", "bliss"};
     // Long enough that an unstable sort would reorder the ties.
     QStringList unknown;
     for (int i = 0; i < 40; ++i)
         unknown.append(QStringLiteral("unknown%1").arg(i));
-    QTest::newRow("many ties keep source order")
-        << (QStringList{"bliss"} + unknown + QStringList{"joy"}) << (QStringList{"joy", "bliss"} + unknown);
-    QTest::newRow("none") << QStringList{} << QStringList{};
+    QTest::newRow("many ties keep source order") << (QStringList {"bliss"} + unknown + QStringList {"joy"})
+                                                 << (QStringList {"joy", "bliss"} + unknown);
+    QTest::newRow("none") << QStringList {} << QStringList {};
 }
 
 void TestSynonymRanking::rank()
@@ -171,16 +170,15 @@ void TestSynonymRanking::thesaurusText_data()
                              << QByteArray("happy,joy,bliss\nsad,the,bliss\n") << 2 << 4;
     QTest::newRow("lone CR, last line unended")
         << QByteArray("a,bliss,joy\rb,joy") << QByteArray("a,joy,bliss\nb,joy\n") << 2 << 3;
-    QTest::newRow("roots stay in source order")
-        << QByteArray("zeal,joy\r\napple,the\r\nzeal,bliss\r\n") << QByteArray("zeal,joy\napple,the\nzeal,bliss\n")
-        << 3 << 3;
-    QTest::newRow("empty fields kept") << QByteArray("a,bliss,,joy,\r\n") << QByteArray("a,joy,bliss,,\n") << 1
-                                       << 4;
+    QTest::newRow("roots stay in source order") << QByteArray("zeal,joy\r\napple,the\r\nzeal,bliss\r\n")
+                                                << QByteArray("zeal,joy\napple,the\nzeal,bliss\n") << 3 << 3;
+    QTest::newRow("empty fields kept")
+        << QByteArray("a,bliss,,joy,\r\n") << QByteArray("a,joy,bliss,,\n") << 1 << 4;
     QTest::newRow("root alone") << QByteArray("lonely\r\n") << QByteArray("lonely\n") << 1 << 0;
     QTest::newRow("fields not trimmed")
         << QByteArray("a, joy,bliss\r\n") << QByteArray("a, joy,bliss\n") << 1 << 2;
-    QTest::newRow("non-ASCII kept") << QByteArray("caf\xc3\xa9,bliss,joy\r\n") << QByteArray("caf\xc3\xa9,joy,bliss\n")
-                                    << 1 << 2;
+    QTest::newRow("non-ASCII kept") << QByteArray("caf\xc3\xa9,bliss,joy\r\n")
+                                    << QByteArray("caf\xc3\xa9,joy,bliss\n") << 1 << 2;
     QTest::newRow("empty source") << QByteArray() << QByteArray() << 0 << 0;
 }
 
@@ -191,7 +189,8 @@ void TestSynonymRanking::thesaurusText()
     QFETCH(int, roots);
     QFETCH(int, pairs);
     QString error;
-    const std::optional<makedata::RankedThesaurus> ranked = makedata::rankThesaurus(source, fixture(), &error);
+    const std::optional<makedata::RankedThesaurus> ranked
+        = makedata::rankThesaurus(source, fixture(), &error);
     QVERIFY2(ranked, qPrintable(error));
     QCOMPARE(ranked->text, expected);
     QCOMPARE(ranked->roots, roots);
@@ -216,7 +215,8 @@ void TestSynonymRanking::compressionIsDeterministic()
     const std::optional<QByteArray> second = makedata::compressXz(text, &error);
     QVERIFY2(second, qPrintable(error));
     QCOMPARE(*first, *second);
-    QVERIFY(first->startsWith("\xfd" "7zXZ"));
+    QVERIFY(first->startsWith("\xfd"
+                              "7zXZ"));
     QCOMPARE(decompressXz(*first), std::optional<QByteArray>(text));
 }
 

@@ -60,14 +60,14 @@ int main(int argc, char *argv[])
         QStringLiteral("Reorders each root's synonyms of a thesaurus by word frequency, most common first,\n"
                        "and writes the result xz-compressed."));
     parser.addHelpOption();
-    const QCommandLineOption wordsOption(QStringLiteral("words"),
-                                         QStringLiteral("Thesaurus source, one \"root,synonym,...\" line per root."),
-                                         QStringLiteral("file"));
-    const QCommandLineOption frequenciesOption(
-        QStringLiteral("frequencies"), QStringLiteral("Frequency list, a JSON array of {\"word\", \"count\"}."),
+    const QCommandLineOption wordsOption(
+        QStringLiteral("words"), QStringLiteral("Thesaurus source, one \"root,synonym,...\" line per root."),
         QStringLiteral("file"));
-    const QCommandLineOption outputOption(QStringLiteral("output"), QStringLiteral("The .xz data file to write."),
-                                          QStringLiteral("file"));
+    const QCommandLineOption frequenciesOption(
+        QStringLiteral("frequencies"),
+        QStringLiteral("Frequency list, a JSON array of {\"word\", \"count\"}."), QStringLiteral("file"));
+    const QCommandLineOption outputOption(
+        QStringLiteral("output"), QStringLiteral("The .xz data file to write."), QStringLiteral("file"));
     parser.addOptions({wordsOption, frequenciesOption, outputOption});
     parser.process(app);
     if (!parser.positionalArguments().isEmpty())
@@ -81,14 +81,16 @@ int main(int argc, char *argv[])
     const std::optional<QByteArray> json = readFile(parser.value(frequenciesOption), &error);
     if (!json)
         return fail(error);
-    const std::optional<makedata::WordFrequencies> frequencies = makedata::WordFrequencies::fromJson(*json, &error);
+    const std::optional<makedata::WordFrequencies> frequencies
+        = makedata::WordFrequencies::fromJson(*json, &error);
     if (!frequencies)
         return fail(QStringLiteral("%1: %2").arg(parser.value(frequenciesOption), error));
 
     const std::optional<QByteArray> source = readFile(parser.value(wordsOption), &error);
     if (!source)
         return fail(error);
-    const std::optional<makedata::RankedThesaurus> ranked = makedata::rankThesaurus(*source, *frequencies, &error);
+    const std::optional<makedata::RankedThesaurus> ranked
+        = makedata::rankThesaurus(*source, *frequencies, &error);
     if (!ranked)
         return fail(QStringLiteral("%1: %2").arg(parser.value(wordsOption), error));
 
