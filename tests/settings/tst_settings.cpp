@@ -90,6 +90,19 @@ QMap<QString, QVariant> storeContents()
     return contents;
 }
 
+// What a window shows when every key took its default.
+void verifyDefaults(const MainWindow &w, const QString &expectedFont)
+{
+    QCOMPARE(w.show_first_help, true);
+    QCOMPARE(w.comboBox->count(), 0);
+    QCOMPARE(w.lineEdit->text(), QString());
+    QCOMPARE(w.alphaSort, false);
+    QCOMPARE(w.checkBoxSort->isChecked(), false);
+    QCOMPARE(w.font_.toString(), expectedFont);
+    QCOMPARE(w.size(), QSize(560, 386));
+    QCOMPARE(w.pos(), QPoint(100, 100));
+}
+
 } // namespace
 
 class TestSettings : public QObject
@@ -156,14 +169,9 @@ void TestSettings::firstStartWritesEveryKey()
     const QString platformFont = QFont().toString();
     auto w = newWindow();
 
-    QCOMPARE(w->show_first_help, true);
-    QCOMPARE(w->comboBox->count(), 0);
-    QCOMPARE(w->lineEdit->text(), QString());
-    QCOMPARE(w->alphaSort, false);
-    QCOMPARE(w->checkBoxSort->isChecked(), false);
-    QCOMPARE(w->font_.toString(), platformFont);
-    QCOMPARE(w->size(), QSize(560, 386));
-    QCOMPARE(w->pos(), QPoint(100, 100));
+    verifyDefaults(*w, platformFont);
+    if (QTest::currentTestFailed())
+        return;
 
     QCOMPARE(sorted(allKeys()), sorted(sevenKeys));
     QSettings store;
@@ -319,14 +327,9 @@ void TestSettings::badValues()
     writeStore(values);
     const QString defaultFont = QFont().toString();
     auto w = newWindow();
-    QCOMPARE(w->show_first_help, true);
-    QCOMPARE(w->comboBox->count(), 0);
-    QCOMPARE(w->lineEdit->text(), QString());
-    QCOMPARE(w->alphaSort, false);
-    QCOMPARE(w->checkBoxSort->isChecked(), false);
-    QCOMPARE(w->font_.toString(), defaultFont);
-    QCOMPARE(w->size(), QSize(560, 386));
-    QCOMPARE(w->pos(), QPoint(100, 100));
+    verifyDefaults(*w, defaultFont);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(sorted(allKeys()), sorted(sevenKeys));
 }
 

@@ -92,6 +92,21 @@ QByteArray lzmaAloneCompress(const QByteArray &data)
     return encode(data, true);
 }
 
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+void writeSparseFile(const QString &path, const QByteArray &head, qint64 size)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(head) != head.size()
+        || !f.resize(size))
+        qFatal("cannot write %s", qPrintable(path));
+}
+
 void installDataFile(const QByteArray &xzData)
 {
     QDir().mkpath(lexivault::resourcesdir);

@@ -28,6 +28,12 @@ QByteArray xzCompress(const QByteArray &data);
 // The legacy .lzma container.
 QByteArray lzmaAloneCompress(const QByteArray &data);
 
+// Writes `data` to `path`, replacing what was there; fatal on failure.
+void writeFile(const QString &path, const QByteArray &data);
+// A file of `size` bytes that occupies (almost) no disk: `head`, then a
+// hole. The size test sees a large file that costs little reading.
+void writeSparseFile(const QString &path, const QByteArray &head, qint64 size);
+
 // Writes `xzData` to the data-file path the program reads (the test
 // executable's own Resources folder).
 void installDataFile(const QByteArray &xzData);

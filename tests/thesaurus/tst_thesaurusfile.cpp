@@ -52,22 +52,6 @@ const QByteArray body = [] {
     return b;
 }();
 
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-// A file of `size` bytes that occupies (almost) no disk: `head`, then a hole.
-void writeSparse(const QString &path, const QByteArray &head, qint64 size)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(head) != head.size()
-        || !f.resize(size))
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 } // namespace
 
 class TestThesaurusFile : public QObject
@@ -317,7 +301,7 @@ void TestThesaurusFile::loadFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.xz"));
-    writeFile(path, xz("happy,glad,content\r\nsad,blue\r\nhappy,joyful\r\n"));
+    testsupport::writeFile(path, xz("happy,glad,content\r\nsad,blue\r\nhappy,joyful\r\n"));
     const lexivault::LoadedThesaurus loaded = lexivault::loadThesaurusFile(path);
     QVERIFY2(loaded.ok, qPrintable(loaded.error));
     QVERIFY(loaded.index);
@@ -347,9 +331,9 @@ void TestThesaurusFile::loadFileFailures()
     if (kind == QLatin1String("directory"))
         QDir().mkpath(path);
     else if (kind == QLatin1String("empty"))
-        writeFile(path, QByteArray());
+        testsupport::writeFile(path, QByteArray());
     else if (kind == QLatin1String("text"))
-        writeFile(path, "happy,glad\n");
+        testsupport::writeFile(path, "happy,glad\n");
     const lexivault::LoadedThesaurus loaded = lexivault::loadThesaurusFile(path);
     QVERIFY(!loaded.ok);
     QVERIFY(!loaded.index);
@@ -365,7 +349,7 @@ void TestThesaurusFile::unreadableFile()
         QSKIP("running as root, which may read any file: a file without read permission cannot be tested");
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("data.xz"));
-    writeFile(path, xz("happy,glad\n"));
+    testsupport::writeFile(path, xz("happy,glad\n"));
     QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
     const lexivault::LoadedThesaurus loaded = lexivault::loadThesaurusFile(path);
     QVERIFY(!loaded.ok);
@@ -397,9 +381,9 @@ void TestThesaurusFile::readLimit()
     const QString path = dir.filePath(QStringLiteral("data.xz"));
     const QString target = dir.filePath(QStringLiteral("target.xz"));
     if (kind == QLatin1String("file")) {
-        writeSparse(path, QByteArray(), size);
+        testsupport::writeSparseFile(path, QByteArray(), size);
     } else if (kind == QLatin1String("link")) {
-        writeSparse(target, QByteArray(), size);
+        testsupport::writeSparseFile(target, QByteArray(), size);
         QVERIFY(QFile::link(target, path));
     } else if (kind == QLatin1String("dangling")) {
         QVERIFY(QFile::link(target, path));

@@ -36,23 +36,6 @@ QByteArray flipped(QByteArray data, qsizetype at)
 // The data file is laid out by each test before run().
 using Probe = testsupport::ProbeSandbox;
 
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-// `head`, then a hole up to `size` bytes: the size test sees a large file
-// that costs no disk and little reading.
-void writeSparse(const QString &path, const QByteArray &head, qint64 size)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(head) != head.size()
-        || !f.resize(size))
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 enum class Message { TooLarge, Unreadable };
 
 } // namespace
@@ -124,11 +107,11 @@ void TestThesaurusLoad::fatal()
     Probe probe;
     const QString target = probe.dir.filePath(QStringLiteral("elsewhere.xz"));
     if (kind == QLatin1String("file")) {
-        writeFile(probe.dataPath, data);
+        testsupport::writeFile(probe.dataPath, data);
     } else if (kind == QLatin1String("sparse over")) {
-        writeSparse(probe.dataPath, data, lexivault::READ_MAX + 1);
+        testsupport::writeSparseFile(probe.dataPath, data, lexivault::READ_MAX + 1);
     } else if (kind == QLatin1String("link over")) {
-        writeSparse(target, data, lexivault::READ_MAX + 1);
+        testsupport::writeSparseFile(target, data, lexivault::READ_MAX + 1);
         QVERIFY(QFile::link(target, probe.dataPath));
     } else if (kind == QLatin1String("dangling")) {
         QVERIFY(QFile::link(target, probe.dataPath));
@@ -182,7 +165,7 @@ void TestThesaurusLoad::unreadableFile()
     if (geteuid() == 0)
         QSKIP("running as root, which may read any file: a file without read permission cannot be tested");
     Probe probe;
-    writeFile(probe.dataPath, testsupport::xzCompress(body()));
+    testsupport::writeFile(probe.dataPath, testsupport::xzCompress(body()));
     QVERIFY(QFile::setPermissions(probe.dataPath, QFileDevice::WriteOwner));
     probe.run();
     QCOMPARE(probe.result.exitCode, 1);
@@ -198,7 +181,7 @@ void TestThesaurusLoad::unreadableFile()
 void TestThesaurusLoad::exactlyReadMaxIsRead()
 {
     Probe probe;
-    writeSparse(probe.dataPath, testsupport::xzCompress(body()), lexivault::READ_MAX);
+    testsupport::writeSparseFile(probe.dataPath, testsupport::xzCompress(body()), lexivault::READ_MAX);
     QCOMPARE(QFileInfo(probe.dataPath).size(), lexivault::READ_MAX);
     probe.run();
     QVERIFY(!probe.result.crashed);
