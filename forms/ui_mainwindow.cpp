@@ -16,7 +16,7 @@
 
 namespace {
 
-struct BrushSpec
+struct BrushColour
 {
     int r, g, b, a;
     Qt::BrushStyle style = Qt::SolidPattern;
@@ -26,7 +26,7 @@ struct BrushSpec
 struct PaletteRow
 {
     QPalette::ColorRole role;
-    std::array<BrushSpec, 3> brushes;
+    std::array<BrushColour, 3> brushes;
 };
 
 constexpr std::array<QPalette::ColorGroup, 3> paletteGroups
@@ -64,10 +64,10 @@ const PaletteRow centralPaletteRows[] = {
     {QPalette::ButtonText, {{{0, 0, 0, 255}, {0, 0, 0, 255}, {154, 154, 154, 255}}}},
 };
 
-QBrush makeBrush(const BrushSpec &spec)
+QBrush makeBrush(const BrushColour &colour)
 {
-    QBrush brush(QColor(spec.r, spec.g, spec.b, spec.a));
-    brush.setStyle(spec.style);
+    QBrush brush(QColor(colour.r, colour.g, colour.b, colour.a));
+    brush.setStyle(colour.style);
     return brush;
 }
 

@@ -35,10 +35,10 @@ ActionStates states(const MainWindow &w)
     return {w.copy_act->isEnabled(), w.context_copy_act->isEnabled(), w.context_match_roots_act->isEnabled()};
 }
 
-QList<int> toRows(const QString &spec)
+QList<int> toRows(const QString &text)
 {
     QList<int> rows;
-    for (const QString &part : spec.split(QLatin1Char(','), Qt::SkipEmptyParts))
+    for (const QString &part : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
         rows.append(part.toInt());
     return rows;
 }
