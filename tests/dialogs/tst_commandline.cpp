@@ -60,13 +60,9 @@ struct Observed
     QString raw;
 };
 
-Observed observe(const Sandbox &box)
+Observed observe(Sandbox &box)
 {
-    const QString target = box.bin + QStringLiteral("/lexivault_firstrun_observer");
-    QFile::remove(target);
-    QFile::copy(QStringLiteral(FIRSTRUN_OBSERVER), target);
-    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeUser);
-    const testsupport::ProcessResult r = testsupport::runProcess(target, {}, box.work, box.env());
+    const testsupport::ProcessResult r = box.probe({}, QStringLiteral("geometry"));
     Observed o;
     o.raw = QString::fromLocal8Bit(r.out + r.err);
     if (r.exitCode != 0)

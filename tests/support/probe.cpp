@@ -11,17 +11,24 @@
 //           "ARGS a|b|c"
 //   return  once the event loop runs, press Return in the entry, then
 //           leave the loop
+//   geometry  once the event loop runs, print where the windows are, then
+//           leave the loop:
+//             SCREEN x y w h         the main window's available screen area
+//             MAIN x y w h           the main window's frame
+//             HELP visible x y w h   the help window's frame
 //   error   once the event loop runs, report an error through show_error
 //           without the exit flag, then leave the loop
 // Every modal box is answered with its default (Ok, or Escape) and reported
 // on standard output as "BOX <title>|<text>".
 #include "app/startup.h"
+#include "dialogs/simpledialog.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 
 #include <csignal>
@@ -29,6 +36,11 @@
 #include <stdexcept>
 
 namespace {
+
+void printRect(const char *what, const QRect &r, const char *extra = "")
+{
+    std::printf("%s%s %d %d %d %d\n", what, extra, r.x(), r.y(), r.width(), r.height());
+}
 
 void answerBoxes()
 {
@@ -71,6 +83,16 @@ int main(int argc, char **argv)
             std::fflush(stdout);
         }
         auto window = std::make_unique<MainWindow>();
+        if (options.contains(QStringLiteral("geometry"))) {
+            MainWindow *w = window.get();
+            QTimer::singleShot(0, w, [w] {
+                printRect("SCREEN", w->screen()->availableGeometry());
+                printRect("MAIN", w->frameGeometry());
+                printRect("HELP", w->help_dialog->frameGeometry(), w->help_dialog->isVisible() ? " 1" : " 0");
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
         if (options.contains(QStringLiteral("return"))) {
             MainWindow *w = window.get();
             QTimer::singleShot(0, w, [w] {
