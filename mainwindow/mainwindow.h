@@ -120,13 +120,13 @@ private:
     // Search helper (search.cpp): for every text of `index`, by handle,
     // whether the pattern glob_to_re makes of `glob` + "$" matches it;
     // nothing when that pattern is no valid expression.
-    std::optional<std::vector<bool>> texts_matching_whole(const ThesaurusIndex &index,
+    std::optional<std::vector<bool>> texts_matching_whole(const lexivault::ThesaurusIndex &index,
                                                           const QString &glob) const;
     // `all_roots` as texts, copied once into adjacent memory, since every
     // search walks all of them (search.cpp).
     const QStringList &root_texts() const;
     mutable QStringList root_texts_;
-    mutable const ThesaurusIndex *root_texts_index_ = nullptr;
+    mutable const lexivault::ThesaurusIndex *root_texts_index_ = nullptr;
 
 public:
     // State. Public so that the start-up code and the tests can reach it,
@@ -139,9 +139,9 @@ public:
     std::unique_ptr<QSettings> settings;
 
     // Filled once by read_thesaurus, read-only afterwards.
-    SynonymMap roots;
-    SynonymMap rootsAlphaSyn;
-    RootList all_roots;
+    lexivault::SynonymMap roots;
+    lexivault::SynonymMap rootsAlphaSyn;
+    lexivault::RootList all_roots;
 
     // Actions (actions.cpp), all children of the window.
     QAction *exit_act = nullptr;

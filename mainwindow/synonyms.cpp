@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace lexivault;
+
 namespace {
 
 const QString nothingFound = QStringLiteral("[nothing found]");

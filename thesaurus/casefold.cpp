@@ -67,10 +67,8 @@ QString foldCase(QStringView text)
     if (!ascii)
         return foldWithIcu(text);
     QString out = text.toString();
-    for (QChar &c : out) {
-        if (c.unicode() >= 'A' && c.unicode() <= 'Z')
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
+    for (QChar &c : out)
+        c = QChar(asciiLower(c.unicode()));
     return out;
 }
 
@@ -83,10 +81,8 @@ QByteArray foldCaseUtf8(QByteArrayView text)
         return foldWithIcu(wide).toUtf8();
     }
     QByteArray out(text.data(), text.size());
-    for (char &c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + ('a' - 'A'));
-    }
+    for (char &c : out)
+        c = asciiLower(c);
     return out;
 }
 

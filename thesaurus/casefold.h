@@ -6,6 +6,11 @@
 
 namespace lexivault {
 
+// ASCII letters to lower case, every other code unit unchanged: the fold of
+// pure ASCII text, and of the validator's alphabet.
+constexpr char16_t asciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; }
+constexpr char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c; }
+
 // Full Unicode case folding ("ß" folds to "ss", "ﬁ" to "fi"), the form in
 // which the alphabetical synonym order and the case-insensitive equality
 // tests compare texts. Folded texts compare by code point: compare their

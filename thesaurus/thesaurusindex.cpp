@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+namespace lexivault {
+
 namespace {
 
 constexpr quint32 kNone = 0xFFFFFFFFu;
@@ -731,3 +733,5 @@ std::span<const TextId> RootList::ids() const
 {
     return m_index ? m_index->rootLines() : std::span<const TextId>();
 }
+
+} // namespace lexivault

@@ -9,6 +9,8 @@
 #include <optional>
 #include <span>
 
+namespace lexivault {
+
 // Handle of one distinct text of the thesaurus: a root or a synonym.
 using TextId = quint32;
 
@@ -107,3 +109,5 @@ public:
 private:
     std::shared_ptr<const ThesaurusIndex> m_index;
 };
+
+} // namespace lexivault

@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace lexivault;
+
 namespace {
 
 // Resident set size in bytes, from /proc/self/statm.

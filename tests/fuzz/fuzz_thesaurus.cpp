@@ -21,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace lexivault;
+
 namespace {
 
 // As the index reads it: a byte-order mark at the start stays a character.

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+using namespace lexivault;
+
 namespace {
 
 // One root line of the index as plain texts: the root and its synonyms in
