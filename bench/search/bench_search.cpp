@@ -8,8 +8,8 @@
 // Usage: bench_search [runs]   (run from anywhere; it reads the data file
 // from the Resources folder beside itself, like the program)
 #include "app/programconstants.h"
-#include "bench/support/benchsupport.h"
 #include "mainwindow/mainwindow.h"
+#include "tests/support/isolation.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -80,10 +80,13 @@ int main(int argc, char *argv[])
 {
     // Never touch the real user's settings: the window reads and writes them.
     const QTemporaryDir home;
-    if (!benchsupport::isolateEnvironment(home))
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary home\n");
         return 1;
+    }
+    isolation::isolateEnvironment(home.path());
     QApplication app(argc, argv);
-    benchsupport::initProgram();
+    isolation::nameApplication();
     if (!QFileInfo::exists(lexivault::_lexivault_list)) {
         std::printf("bench_search: no data file at %s; nothing measured\n",
                     qPrintable(lexivault::_lexivault_list));

@@ -9,8 +9,8 @@
 //
 // Usage: bench_selectall [runs]
 #include "app/programconstants.h"
-#include "bench/support/benchsupport.h"
 #include "mainwindow/mainwindow.h"
+#include "tests/support/isolation.h"
 #include "widgets/selectAllQList.h"
 
 #include <QApplication>
@@ -71,10 +71,13 @@ int main(int argc, char *argv[])
 {
     // Never touch the real user's settings: the window reads and writes them.
     const QTemporaryDir home;
-    if (!benchsupport::isolateEnvironment(home))
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary home\n");
         return 1;
+    }
+    isolation::isolateEnvironment(home.path());
     QApplication app(argc, argv);
-    benchsupport::initProgram();
+    isolation::nameApplication();
 
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 25;
 

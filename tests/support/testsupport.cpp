@@ -1,5 +1,7 @@
 #include "tests/support/testsupport.h"
 
+#include "tests/support/isolation.h"
+
 #include "app/programconstants.h"
 
 #include <QAbstractButton>
@@ -60,14 +62,7 @@ void isolateEnvironment()
     QTemporaryDir &dir = homeDir();
     if (!dir.isValid())
         qFatal("cannot create a temporary home");
-    const QByteArray home = QFile::encodeName(dir.path());
-    qputenv("HOME", home);
-    qputenv("XDG_CONFIG_HOME", home + "/.config");
-    qputenv("XDG_DATA_HOME", home + "/.local/share");
-    qputenv("XDG_CACHE_HOME", home + "/.cache");
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    lexivault::initProgramConstants();
+    isolation::isolateEnvironment(dir.path());
 }
 
 QString testHome()
@@ -208,10 +203,7 @@ void ProbeSandbox::writeData(const QByteArray &xzData) const
 
 QProcessEnvironment ProbeSandbox::env(const QString &probeOptions, const QString &platform) const
 {
-    QProcessEnvironment e;
-    e.insert(QStringLiteral("HOME"), home);
-    e.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    e.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    QProcessEnvironment e = isolation::homeEnvironment(home);
     e.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
     e.insert(QStringLiteral("LEXIVAULT_PROBE"), probeOptions);
     return e;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/isolation.h"
+
 #include <QByteArray>
 #include <QMessageBox>
 #include <QProcessEnvironment>
@@ -118,9 +120,7 @@ public:
         testsupport::isolateEnvironment(); \
         QApplication app(argc, argv); \
         app.setAttribute(Qt::AA_Use96Dpi, true); \
-        QCoreApplication::setOrganizationName(lexivault::_author); \
-        QCoreApplication::setOrganizationDomain(lexivault::_domain); \
-        QCoreApplication::setApplicationName(lexivault::_app_name); \
+        isolation::nameApplication(); \
         TestObject tc; \
         QTEST_SET_MAIN_SOURCE_PATH \
         return QTest::qExec(&tc, argc, argv); \
