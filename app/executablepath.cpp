@@ -9,7 +9,7 @@ namespace lexivault {
 
 QString executableDirectory()
 {
-    // /proc/self/exe names the running image with every link resolved.
+    // /proc/self/exe (Linux) names the running image with every link resolved.
     char buffer[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (n <= 0)
