@@ -126,7 +126,14 @@ std::optional<WindowTimes> timeWindow(XClient &x, const std::string &program)
         }
     }
     times.idleMs = toMs(firstQuick - start);
+    // A second window (the first-run help, say) would make this another
+    // start-up than the one meant.
+    const int windows = x.mappedWindowCount(pid);
     stop(pid);
+    if (windows != 1) {
+        std::fprintf(stderr, "bench_startup: %s showed %d windows, not one\n", program.c_str(), windows);
+        return std::nullopt;
+    }
     return times;
 }
 
@@ -189,7 +196,7 @@ int main(int argc, char *argv[])
     isolation::nameApplication();
     {
         QSettings settings;
-        settings.setValue(QStringLiteral("ShowHelp"), false);
+        settings.setValue(QStringLiteral("General/ShowHelp"), false);
         settings.sync();
         if (settings.status() != QSettings::NoError) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(settings.fileName()));

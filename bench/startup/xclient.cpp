@@ -133,3 +133,23 @@ std::optional<XClient::Clock::duration> XClient::ping(xcb_window_t window, Clock
             return Clock::now() - sent;
     }
 }
+
+int XClient::mappedWindowCount(pid_t pid) const
+{
+    const Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr), &std::free);
+    if (!tree)
+        return 0;
+    const xcb_window_t *children = xcb_query_tree_children(tree.get());
+    int count = 0;
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+        const Reply<xcb_get_window_attributes_reply_t> attributes(
+            xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, children[i]),
+                                            nullptr),
+            &std::free);
+        if (attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE && !attributes->override_redirect
+            && belongsTo(children[i], pid))
+            ++count;
+    }
+    return count;
+}

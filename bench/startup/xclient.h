@@ -33,6 +33,9 @@ public:
     // `deadline`.
     std::optional<Clock::duration> ping(xcb_window_t window, Clock::time_point deadline);
 
+    // How many top-level windows of process `pid` are on screen.
+    int mappedWindowCount(pid_t pid) const;
+
 private:
     xcb_generic_event_t *nextEvent(Clock::time_point deadline);
     xcb_atom_t atom(const char *name) const;
