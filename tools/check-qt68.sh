@@ -8,7 +8,8 @@
 #
 # LEXIVAULT_CHROOT names the chroot (default /work/chroot-trixie). It is
 # made once with
-#   debootstrap --variant=minbase trixie DIR http://deb.debian.org/debian
+#   debootstrap --variant=minbase trixie DIR MIRROR
+# with MIRROR the Debian mirror named in this machine's apt sources,
 # and, inside it, apt-get install g++ cmake make qt6-base-dev
 #   qt6-image-formats-plugins liblzma-dev libicu-dev trash-cli xz-utils
 set -euo pipefail
