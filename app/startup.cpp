@@ -133,6 +133,7 @@ int runGuarded(int &argc, char **argv, const MainWindowFactory &makeWindow)
         QCoreApplication::setOrganizationName(_author);
         QCoreApplication::setOrganizationDomain(_domain);
         QCoreApplication::setApplicationName(_app_name);
+        QGuiApplication::setDesktopFileName(QStringLiteral(LEXIVAULT_APP_ID));
         InterruptWatcher interrupts;
 
         const std::unique_ptr<MainWindow> mainWindow = makeWindow();

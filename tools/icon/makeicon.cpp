@@ -1,10 +1,12 @@
 // Draws the program's icon, an open book with a ribbon on a blue tile, as
-// PNG files for png2icns. Shapes only, no text, so the picture does not
-// depend on the fonts of the machine that draws it.
+// PNG files: for png2icns, and for the desktop's icon theme at install time.
+// Shapes only, no text, so the picture does not depend on the fonts of the
+// machine that draws it.
 #include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QLinearGradient>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
@@ -14,13 +16,18 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 namespace {
 
-// png2icns stores 256 pixels and up as JPEG 2000, which Qt's icns reader
-// cannot decode (it warns on every start and drops those sizes), so the
-// icon stops at the largest size it keeps uncompressed.
-constexpr int iconSizes[] = {16, 32, 48, 128};
+// The sizes drawn when none are named. png2icns stores 256 pixels and up as
+// JPEG 2000, which Qt's icns reader cannot decode (it warns on every start
+// and drops those sizes), so the .icns stops at the largest size it keeps
+// uncompressed.
+constexpr int icnsSizes[] = {16, 32, 48, 128};
+// Past this the picture gains nothing and the file only grows.
+constexpr int largestSize = 1024;
 
 // One page of the open book in a 1024-unit square; `side` is -1 for the
 // left page and +1 for the right one.
@@ -102,17 +109,29 @@ QImage renderIcon(int size)
 
 int main(int argc, char *argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER [SIZE...]\n", argv[0]);
         return 2;
     }
+    QList<int> sizes;
+    for (int i = 2; i < argc; ++i) {
+        bool ok = false;
+        const int size = QString::fromLocal8Bit(argv[i]).toInt(&ok);
+        if (!ok || size < 1 || size > largestSize) {
+            std::fprintf(stderr, "not a size from 1 to %d: %s\n", largestSize, argv[i]);
+            return 2;
+        }
+        sizes.append(size);
+    }
+    if (sizes.isEmpty())
+        sizes = QList<int>(std::begin(icnsSizes), std::end(icnsSizes));
     const QString outDir = QString::fromLocal8Bit(argv[1]);
     if (!QDir().mkpath(outDir)) {
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
     QTextStream out(stdout);
-    for (const int size : iconSizes) {
+    for (const int size : std::as_const(sizes)) {
         const QString file = QDir(outDir).filePath(QStringLiteral("icon_%1.png").arg(size));
         if (!renderIcon(size).save(file, "PNG")) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
