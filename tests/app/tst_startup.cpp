@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 namespace {
 
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void showErrorGoesOn();
     void showErrorExits();
     void showErrorWithUnwritableLog();
+    void outsideTextShownLiterally();
     void throwingWindowIsReported();
     void terminalInterrupt();
     void exitStatusAfterLoop_data();
@@ -109,6 +111,39 @@ void TestStartup::showErrorWithUnwritableLog()
     QVERIFY(run.out().contains(QStringLiteral("BOX Lexivault Error|")));
     QVERIFY(run.err().contains(QStringLiteral("Cannot open log file")));
     QVERIFY(run.err().endsWith(QStringLiteral("Exit via Lexivault.show_error()\n")));
+}
+
+// A data folder whose name looks like markup shows in the error box as
+// it is, and the log keeps it unchanged.
+void TestStartup::outsideTextShownLiterally()
+{
+    testsupport::ProbeSandbox sandbox;
+    const QString folder = sandbox.dir.filePath(QStringLiteral("html<s>x&amp;y"));
+    const QString probe = testsupport::copyProbeTo(folder);
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/Resources")));
+    testsupport::writeFile(folder + QStringLiteral("/Resources/mobyThesaurusSynSorted.txt.xz"),
+                           "not xz at all");
+
+    sandbox.result = testsupport::runProcess(probe, {}, sandbox.work, sandbox.env(QStringLiteral("quit")));
+    QCOMPARE(sandbox.result.exitCode, 1);
+    const QStringList boxes = sandbox.boxes();
+    QCOMPARE(boxes.size(), 1);
+    const QString text = boxes.first().section(QLatin1Char('|'), 1);
+    QVERIFY2(text.contains(QStringLiteral("/html&lt;s&gt;x&amp;amp;y/Resources/")), qPrintable(text));
+
+    QTextDocument shown;
+    shown.setHtml(text);
+    QVERIFY2(shown.toPlainText().contains(
+                 QStringLiteral("/html<s>x&amp;y/Resources/mobyThesaurusSynSorted.txt.xz")),
+             qPrintable(shown.toPlainText()));
+    // Nothing after the name was swallowed by a tag.
+    QVERIFY2(shown.toPlainText().endsWith(QStringLiteral("Click Ok to close Lexivault.")),
+             qPrintable(shown.toPlainText()));
+
+    const QString log = sandbox.log();
+    QVERIFY2(log.contains(QStringLiteral("/html<s>x&amp;y/Resources/mobyThesaurusSynSorted.txt.xz\":<br>")),
+             qPrintable(log));
+    QVERIFY(!log.contains(QStringLiteral("&lt;")));
 }
 
 void TestStartup::throwingWindowIsReported()
