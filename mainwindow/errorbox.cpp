@@ -2,6 +2,7 @@
 
 #include "app/errorlog.h"
 #include "app/programconstants.h"
+#include "app/signalwatcher.h"
 
 #include <QMessageBox>
 #include <QStringView>
@@ -61,6 +62,10 @@ void MainWindow::show_error(const QString &s, bool exit)
     QMessageBox::critical(this, _app_name + QStringLiteral(" Error"), text, QMessageBox::Ok);
 
     if (exit) {
+        // A terminal interrupt or a request to end while the box was up
+        // closed it; that signal decides how the program ends.
+        if (SignalWatcher::caughtSignal() != 0)
+            std::exit(SignalWatcher::finishForCaughtSignal());
         std::fprintf(stderr, "Exit via %s.show_error()\n", _app_name.toLocal8Bit().constData());
         std::fflush(stderr);
         // Leaves directly: nothing more of the failed operation may run, and

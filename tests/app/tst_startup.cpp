@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -44,6 +45,9 @@ private Q_SLOTS:
     void outsideTextShownLiterally();
     void throwingWindowIsReported();
     void terminalInterrupt();
+    void userBreakWinsOverFatalBox();
+    void terminationSavesSettings_data();
+    void terminationSavesSettings();
     void exitStatusAfterLoop_data();
     void exitStatusAfterLoop();
     void dropFirstArgument();
@@ -172,6 +176,40 @@ void TestStartup::terminalInterrupt()
     QCOMPARE(run.result.exitCode, 1);
     QVERIFY(!run.result.crashed);
     QVERIFY(run.err().endsWith(QStringLiteral("\n*** User break\n")));
+    QVERIFY(!run.logExists());
+}
+
+// A terminal interrupt while the fatal error box is up ends the program as
+// an interrupt, not as the box would.
+void TestStartup::userBreakWinsOverFatalBox()
+{
+    const ProbeRun run(QStringLiteral("fatal,breakbox"));
+    QCOMPARE(run.result.exitCode, 1);
+    QVERIFY(!run.result.crashed);
+    QCOMPARE(run.boxes().size(), 1);
+    QVERIFY2(run.err().endsWith(QStringLiteral("\n*** User break\n")), qPrintable(run.err()));
+    QVERIFY2(!run.err().contains(QStringLiteral("Exit via")), qPrintable(run.err()));
+}
+
+void TestStartup::terminationSavesSettings_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("status");
+    QTest::newRow("SIGTERM") << "sigterm" << 128 + 15;
+    QTest::newRow("SIGHUP") << "sighup" << 128 + 1;
+}
+
+// Logout and kill quit as Quit does: what was typed reaches the store.
+void TestStartup::terminationSavesSettings()
+{
+    QFETCH(QString, option);
+    QFETCH(int, status);
+    const ProbeRun run(option);
+    QVERIFY(!run.result.crashed);
+    QCOMPARE(run.result.exitCode, status);
+    QVERIFY2(!run.err().contains(QStringLiteral("User break")), qPrintable(run.err()));
+    QSettings stored(run.settingsFile(), QSettings::IniFormat);
+    QCOMPARE(stored.value(QStringLiteral("General/LineEdit")).toString(), QStringLiteral("hap"));
     QVERIFY(!run.logExists());
 }
 
