@@ -144,6 +144,9 @@ private Q_SLOTS:
     void storedPositionOffScreenMoved();
     void storedGeometryBounded_data();
     void storedGeometryBounded();
+    void longEntryKeepsWidth();
+    void hugeFontStaysOnScreen_data();
+    void hugeFontStaysOnScreen();
 
     void factoryDefaultsDeclined_data();
     void factoryDefaultsDeclined();
@@ -478,6 +481,62 @@ void TestSettings::storedGeometryBounded()
              qPrintable(QStringLiteral("%1 x %2").arg(w->width()).arg(w->height())));
     QVERIFY(area.contains(w->frameGeometry().topLeft()));
     QVERIFY(titleBarReachable(w->frameGeometry(), {area}));
+}
+
+// The label under the entry echoes it; a long paste must not widen the
+// window (it used to grow to hundreds of thousands of pixels, and that
+// width was stored).
+void TestSettings::longEntryKeepsWidth()
+{
+    auto w = newWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QSize before = w->size();
+    // As long as the entry takes.
+    w->lineEdit->setText(QString(100000, QLatin1Char('a')));
+    QCOMPARE(w->dupLabel->text(), w->lineEdit->text());
+    QVERIFY(w->dupLabel->text().size() >= 32767);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->size(), before);
+    w->write_settings();
+    QCOMPARE(QSettings().value(QStringLiteral("MainWindow/Size")).toSize(), before);
+}
+
+void TestSettings::hugeFontStaysOnScreen_data()
+{
+    QTest::addColumn<bool>("atStart");
+    QTest::newRow("stored, the application font at start") << true;
+    QTest::newRow("previewed in the font dialog") << false;
+}
+
+// A 512 pt font asks for a window of tens of thousands of pixels; it gets
+// no more than the screen, and a normal font afterwards gives the normal
+// minimum back.
+void TestSettings::hugeFontStaysOnScreen()
+{
+    QFETCH(bool, atStart);
+    QFont huge(QStringLiteral("DejaVu Sans"), 512);
+    if (atStart)
+        writeStore({{QStringLiteral("General/fontString"), huge.toString()}});
+    auto w = newWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QSize area = w->screen()->availableGeometry().size();
+    const QSize normalMinimum = w->minimumSize();
+    if (!atStart) {
+        w->preview_font(huge);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(QApplication::font().pointSize(), atStart ? 512 : platformFont.pointSize());
+    QVERIFY2(w->width() <= area.width() && w->height() <= area.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(w->width()).arg(w->height())));
+    QVERIFY(w->minimumWidth() <= area.width() && w->minimumHeight() <= area.height());
+
+    if (!atStart) {
+        w->preview_font(QApplication::font());
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(w->minimumSize(), normalMinimum);
+    }
 }
 
 void TestSettings::factoryDefaultsDeclined_data()
