@@ -129,17 +129,20 @@ void MainWindow::read_settings()
     if (!target)
         target = primary;
     const QRect targetArea = target ? target->availableGeometry() : QRect();
-    QSize size = sizeValue(settings->value(sizeKey), defaultSize);
-    if (targetArea.isValid())
-        size = boundedSize(size, targetArea.size());
+    const QSize storedSize = sizeValue(settings->value(sizeKey), defaultSize);
+    const QSize size = targetArea.isValid() ? boundedSize(storedSize, targetArea.size()) : storedSize;
     resize(size);
 
     QList<QRect> areas;
     const QList<QScreen *> screens = QGuiApplication::screens();
     for (const QScreen *screen : screens)
         areas << screen->availableGeometry();
-    move(reachablePosition(QRect(stored, frameGeometry().size()), areas,
-                           primary ? primary->availableGeometry() : QRect()));
+    const QRect frame(stored, frameGeometry().size());
+    // A window that had to shrink to its screen is placed wholly on it.
+    if (size != storedSize)
+        move(keptInside(frame, targetArea));
+    else
+        move(reachablePosition(frame, areas, primary ? primary->availableGeometry() : QRect()));
 
     settings->endGroup();
 }

@@ -481,6 +481,9 @@ void TestSettings::storedGeometryBounded()
              qPrintable(QStringLiteral("%1 x %2").arg(w->width()).arg(w->height())));
     QVERIFY(area.contains(w->frameGeometry().topLeft()));
     QVERIFY(titleBarReachable(w->frameGeometry(), {area}));
+    // Shrunk to the screen, it lies wholly on it.
+    if (size.toSize().width() > area.width())
+        QVERIFY(area.contains(w->frameGeometry()));
 }
 
 // The label under the entry echoes it; a long paste must not widen the
