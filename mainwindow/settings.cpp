@@ -129,7 +129,9 @@ void MainWindow::read_settings()
     if (!target)
         target = primary;
     const QRect targetArea = target ? target->availableGeometry() : QRect();
-    const QSize storedSize = sizeValue(settings->value(sizeKey), defaultSize);
+    QSize storedSize = sizeValue(settings->value(sizeKey), defaultSize);
+    if (storedSize.isEmpty())
+        storedSize = defaultSize;
     const QSize size = targetArea.isValid() ? boundedSize(storedSize, targetArea.size()) : storedSize;
     resize(size);
 

@@ -463,6 +463,8 @@ void TestSettings::storedGeometryBounded_data()
                                      << QVariant(QPoint(INT_MAX, INT_MAX));
     QTest::newRow("a one-pixel sliver on the left")
         << QVariant(QSize(400, 300)) << QVariant(QPoint(-399, 50));
+    QTest::newRow("negative size") << QVariant(QSize(-5, 300)) << ordinary;
+    QTest::newRow("empty size") << QVariant(QSize(0, 0)) << ordinary;
 }
 
 // Whatever the store says, the window opens on the screen, no larger than
@@ -481,6 +483,9 @@ void TestSettings::storedGeometryBounded()
              qPrintable(QStringLiteral("%1 x %2").arg(w->width()).arg(w->height())));
     QVERIFY(area.contains(w->frameGeometry().topLeft()));
     QVERIFY(titleBarReachable(w->frameGeometry(), {area}));
+    // A size that is no size at all gives the default.
+    if (size.toSize().isEmpty())
+        QCOMPARE(w->size(), QSize(560, 386).expandedTo(w->minimumSize()));
     // Shrunk to the screen, it lies wholly on it.
     if (size.toSize().width() > area.width())
         QVERIFY(area.contains(w->frameGeometry()));
