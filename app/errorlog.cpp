@@ -12,9 +12,14 @@ ErrorLog::ErrorLog(QString path) : m_path(std::move(path)) { }
 
 void ErrorLog::setPath(const QString &path)
 {
+    close();
+    m_path = path;
+}
+
+void ErrorLog::close()
+{
     if (m_file.isOpen())
         m_file.close();
-    m_path = path;
 }
 
 QString ErrorLog::formatRecord(const QDateTime &when, const QString &message)

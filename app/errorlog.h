@@ -17,6 +17,10 @@ public:
     void setPath(const QString &path);
     QString path() const { return m_path; }
 
+    // Closes the file. The next record opens the path anew, so once the
+    // file has been moved away (to the Trash) a new one is started.
+    void close();
+
     // Writes "YYYY-MM-DD HH:MM:SS ERROR <message>\n".
     void error(const QString &message);
 

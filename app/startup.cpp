@@ -4,20 +4,17 @@
 #include "app/errorlog.h"
 #include "app/helptext.h"
 #include "app/programconstants.h"
+#include "app/signalwatcher.h"
 #include "mainwindow/mainwindow.h"
 
 #include <QApplication>
 #include <QFont>
-#include <QSocketNotifier>
 
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <cxxabi.h>
 #include <exception>
-#include <sys/socket.h>
 #include <typeinfo>
-#include <unistd.h>
 
 namespace lexivault {
 
@@ -29,63 +26,6 @@ void writeStderr(const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }
-
-// A terminal interrupt only writes a byte to a socket; the event loop then
-// notices it and ends the run. Nothing else is signal-safe enough.
-class InterruptWatcher
-{
-public:
-    InterruptWatcher()
-    {
-        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, s_fds) != 0)
-            return;
-        m_notifier = std::make_unique<QSocketNotifier>(s_fds[1], QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] {
-            m_notifier->setEnabled(false);
-            char byte;
-            [[maybe_unused]] const ssize_t n = ::read(s_fds[1], &byte, 1);
-            m_interrupted = true;
-            QCoreApplication::exit(1);
-        });
-        struct sigaction action;
-        std::memset(&action, 0, sizeof action);
-        action.sa_handler = &InterruptWatcher::onSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        ::sigaction(SIGINT, &action, &m_previous);
-        m_installed = true;
-    }
-
-    ~InterruptWatcher()
-    {
-        if (m_installed)
-            ::sigaction(SIGINT, &m_previous, nullptr);
-        m_notifier.reset();
-        for (int &fd : s_fds) {
-            if (fd >= 0)
-                ::close(fd);
-            fd = -1;
-        }
-    }
-
-    InterruptWatcher(const InterruptWatcher &) = delete;
-    InterruptWatcher &operator=(const InterruptWatcher &) = delete;
-
-    bool interrupted() const { return m_interrupted; }
-
-private:
-    static void onSignal(int)
-    {
-        const char byte = 1;
-        [[maybe_unused]] const ssize_t n = ::write(s_fds[0], &byte, 1);
-    }
-
-    static inline int s_fds[2] = {-1, -1};
-    std::unique_ptr<QSocketNotifier> m_notifier;
-    struct sigaction m_previous;
-    bool m_installed = false;
-    bool m_interrupted = false;
-};
 
 } // namespace
 
@@ -134,11 +74,14 @@ int runGuarded(int &argc, char **argv, const MainWindowFactory &makeWindow)
         QCoreApplication::setOrganizationDomain(_domain);
         QCoreApplication::setApplicationName(_app_name);
         QGuiApplication::setDesktopFileName(QStringLiteral(LEXIVAULT_APP_ID));
-        InterruptWatcher interrupts;
+        SignalWatcher signalWatcher;
 
         const std::unique_ptr<MainWindow> mainWindow = makeWindow();
         mainWindow->setFont(QFont());
         QObject::connect(&app, &QCoreApplication::aboutToQuit, mainWindow.get(), &MainWindow::quit_app);
+        // Logout and kill save what Quit saves.
+        QObject::connect(&signalWatcher, &SignalWatcher::terminationRequested, mainWindow.get(),
+                         &MainWindow::quit_app);
         mainWindow->showNormal();
         if (mainWindow->show_first_help) {
             mainWindow->center_window(mainWindow.get());
@@ -149,11 +92,7 @@ int runGuarded(int &argc, char **argv, const MainWindowFactory &makeWindow)
         QApplication::setStyle(QStringLiteral("Fusion"));
         QApplication::exec();
 
-        if (interrupts.interrupted()) {
-            writeStderr(QStringLiteral("\n*** User break\n"));
-            return 1;
-        }
-        return 0;
+        return SignalWatcher::finishForCaughtSignal();
     } catch (...) {
         const QString report = unexpectedFailureReport(describeCurrentException());
         logger().error(QLatin1Char('\n') + report);

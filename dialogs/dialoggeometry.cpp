@@ -31,12 +31,6 @@ qint64 integerSqrt(qint64 n)
     return r;
 }
 
-// Floor division: a difference of -5 halves to -3.
-int halfDown(int value)
-{
-    return value >= 0 ? value / 2 : -((-value + 1) / 2);
-}
-
 } // namespace
 
 QSize browserMinimumSize(const QString &text, const QSize &available)
@@ -44,20 +38,6 @@ QSize browserMinimumSize(const QString &text, const QSize &available)
     const double width = std::min(8.0 * double(integerSqrt(codePointCount(text))), available.width() / 3.0);
     const double height = std::min(std::trunc(width * 1.2), available.height() / 2.0);
     return QSize(int(std::trunc(width)), int(std::trunc(height)));
-}
-
-QPoint besidePosition(const QPoint &windowPos, const QSize &windowFrame, const QSize &dialogFrame,
-                      const QRect &available)
-{
-    int x = windowPos.x() + windowFrame.width() + 1;
-    if (x + dialogFrame.width() >= available.right())
-        x = windowPos.x() - dialogFrame.width() - 1;
-    int y = windowPos.y() + halfDown(windowFrame.height() - dialogFrame.height());
-    x = std::max(x, available.left());
-    y = std::max(y, available.top());
-    if (y + dialogFrame.height() >= available.bottom())
-        y = available.bottom() - dialogFrame.height();
-    return QPoint(x, y);
 }
 
 } // namespace lexivault

@@ -1,6 +1,7 @@
 #include "dialogs/simpledialog.h"
 
 #include "dialogs/dialoggeometry.h"
+#include "dialogs/placement.h"
 
 #include <QDialogButtonBox>
 #include <QFont>
@@ -44,7 +45,7 @@ void SimpleDialog::show_beside_window(QWidget *window)
 {
     if (!window) {
         show();
-        move(100, 100);
+        move(keptInside(QRect(QPoint(100, 100), frameGeometry().size()), screen()->availableGeometry()));
         return;
     }
     const QRect scnGeo = window->screen()->availableGeometry();

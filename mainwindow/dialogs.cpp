@@ -1,43 +1,40 @@
 #include "mainwindow/mainwindow.h"
 
+#include "app/errorlog.h"
+#include "app/externaltool.h"
 #include "app/helptext.h"
 #include "app/programconstants.h"
 #include "dialogs/simpledialog.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QProcess>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QStringList>
+
+#include <chrono>
 
 using namespace lexivault;
 
 namespace {
 
-// Runs the tool `name` from the executable search path with `args`, each
-// one argument of its own and no shell in between, and waits for it. True
-// only when it could be started and ended normally with status 0; its
-// output goes wherever ours goes and is not read.
-bool runTool(const QString &name, const QStringList &args)
-{
-    const QString program = QStandardPaths::findExecutable(name);
-    if (program.isEmpty())
-        return false;
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(args);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForFinished(-1))
-        return false;
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
+// Long enough for rm to remove a bundle on a slow disk; a tool still
+// running then is stuck, and the window must not stay frozen behind it.
+constexpr std::chrono::seconds toolTimeLimit(10);
 
+// A path between double quotes for the error box, whose text is rich
+// text: a folder named "<s>" must show as such, not strike out the rest.
 QString quoted(const QString &path)
 {
-    return QLatin1Char('"') + path + QLatin1Char('"');
+    return QLatin1Char('"') + path.toHtmlEscaped() + QLatin1Char('"');
+}
+
+QString trashFailureMessage(const QStringList &paths)
+{
+    QStringList named;
+    for (const QString &path : paths)
+        named << quoted(path);
+    return (paths.size() == 1 ? QStringLiteral("Cannot send file ") : QStringLiteral("Cannot send files "))
+        + named.join(QStringLiteral(" and ")) + QStringLiteral(" to the Trash.");
 }
 
 } // namespace
@@ -77,7 +74,8 @@ void MainWindow::show_uninstall()
         = QMessageBox::question(this, _app_name, _uninstall_text, QMessageBox::Yes | QMessageBox::No);
     if (answer == QMessageBox::Yes) {
         if (QFileInfo::exists(bundlePath)) {
-            if (!runTool(QStringLiteral("rm"), {QStringLiteral("-rf"), bundlePath}))
+            if (runTool(QStringLiteral("rm"), {QStringLiteral("-rf"), bundlePath}, toolTimeLimit)
+                != ToolOutcome::Succeeded)
                 show_error(QStringLiteral("Cannot remove file ") + quoted(bundlePath) + QLatin1Char('.'));
         } else {
             show_error(_app_name + QStringLiteral(".app was not found in /Applications."));
@@ -98,9 +96,12 @@ void MainWindow::show_uninstall()
     QStringList paths {settingsPath};
     if (QFileInfo::exists(logfile))
         paths.append(logfile);
-    if (runTool(QStringLiteral("trash"), paths))
+    const ToolOutcome outcome = runTool(QStringLiteral("trash"), paths, toolTimeLimit);
+    // Whatever trash managed to move, the log is reopened at its path by
+    // the next error, so nothing more goes into a file in the Trash.
+    logger().close();
+    if (outcome == ToolOutcome::Succeeded)
         writePreferences = false;
     else
-        show_error(QStringLiteral("Cannot send files ") + quoted(settingsPath) + QStringLiteral(" and ")
-                   + quoted(logfile) + QStringLiteral(" to the Trash."));
+        show_error(trashFailureMessage(paths));
 }

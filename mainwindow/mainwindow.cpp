@@ -3,6 +3,7 @@
 #include "app/helptext.h"
 #include "app/programconstants.h"
 #include "dialogs/simpledialog.h"
+#include "mainwindow/screenbound.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +19,10 @@ using namespace lexivault;
 MainWindow::MainWindow() : QMainWindow(nullptr)
 {
     setupUi(this);
+    // Neither a long entry echoed in the label nor a huge font may make the
+    // window larger than its screen; the label's text is clipped instead.
+    dupLabel->setMinimumWidth(1);
+    new ScreenBound(this);
     setWindowTitle(_T("MainWindow", _app_name + QStringLiteral(" v") + _release));
 
     icon = QIcon(_iconFile);

@@ -38,11 +38,6 @@ public:
 
     // Window shell (shell.cpp)
     void center_window(QWidget *window = nullptr);
-    // Placement arithmetic of center_window and of the restored position,
-    // free of widgets so that any screen layout can be tested
-    // (shell.cpp, settings.cpp).
-    static QPoint centered_position(const QRect &available, const QSize &window);
-    static QPoint reachable_position(const QRect &frame, const QList<QRect> &available, const QRect &primary);
     void create_actions(); // actions.cpp
     void create_menus(); // actions.cpp
 

@@ -1,6 +1,7 @@
 #include "mainwindow/mainwindow.h"
 
 #include "app/programconstants.h"
+#include "dialogs/placement.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -28,18 +29,18 @@ const QSize defaultSize(560, 386);
 const QPoint defaultPosition(100, 100);
 
 // Text-based stores (the INI files of Linux) hand every scalar back as a
-// string, so a value counts as its type when it is that type or a string
-// of the form Qt writes for it. Anything else, say a hand-edited or
-// foreign store, yields the default rather than a converted guess.
+// string. A boolean is read from the texts QVariant::toBool understands,
+// "1", "0", "true" and "false" in any letter case; anything else, say a
+// hand-edited or foreign store, yields the default rather than a guess.
 bool boolValue(const QVariant &value, bool fallback)
 {
     if (value.typeId() == QMetaType::Bool)
         return value.toBool();
     if (value.typeId() == QMetaType::QString) {
         const QString text = value.toString();
-        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        if (text == QLatin1String("1") || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
             return true;
-        if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        if (text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
             return false;
     }
     return fallback;
@@ -84,22 +85,6 @@ QPoint pointValue(const QVariant &value, const QPoint &fallback)
 
 } // namespace
 
-// A frame that touches some screen's available area stays exactly where it
-// was stored; one that touches none (its monitor was unplugged) is moved
-// the shortest way into the primary area, so the user can reach it.
-QPoint MainWindow::reachable_position(const QRect &frame, const QList<QRect> &available, const QRect &primary)
-{
-    for (const QRect &area : available) {
-        if (frame.intersects(area))
-            return frame.topLeft();
-    }
-    if (!primary.isValid())
-        return frame.topLeft();
-    const int x = qMax(primary.left(), qMin(frame.left(), primary.right() + 1 - frame.width()));
-    const int y = qMax(primary.top(), qMin(frame.top(), primary.bottom() + 1 - frame.height()));
-    return QPoint(x, y);
-}
-
 void MainWindow::read_settings()
 {
     settings->beginGroup(generalGroup);
@@ -134,23 +119,42 @@ void MainWindow::read_settings()
     settings->endGroup();
     settings->beginGroup(mainWindowGroup);
 
-    resize(sizeValue(settings->value(sizeKey), defaultSize));
+    // A hand-edited or foreign store may hold any number: the position and
+    // size are bounded before any sum is made of them, the size to the
+    // screen the window is going to, and the window is moved back where
+    // the user can reach its title bar.
+    const QPoint stored = boundedPosition(pointValue(settings->value(positionKey), defaultPosition));
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    const QScreen *target = QGuiApplication::screenAt(stored);
+    if (!target)
+        target = primary;
+    const QRect targetArea = target ? target->availableGeometry() : QRect();
+    QSize storedSize = sizeValue(settings->value(sizeKey), defaultSize);
+    if (storedSize.isEmpty())
+        storedSize = defaultSize;
+    const QSize size = targetArea.isValid() ? boundedSize(storedSize, targetArea.size()) : storedSize;
+    resize(size);
 
-    const QPoint stored = pointValue(settings->value(positionKey), defaultPosition);
     QList<QRect> areas;
     const QList<QScreen *> screens = QGuiApplication::screens();
     for (const QScreen *screen : screens)
         areas << screen->availableGeometry();
-    const QScreen *primary = QGuiApplication::primaryScreen();
-    move(reachable_position(QRect(stored, frameGeometry().size()), areas,
-                            primary ? primary->availableGeometry() : QRect()));
+    const QRect frame(stored, frameGeometry().size());
+    // A window that had to shrink to its screen is placed wholly on it.
+    if (size != storedSize)
+        move(keptInside(frame, targetArea));
+    else
+        move(reachablePosition(frame, areas, primary ? primary->availableGeometry() : QRect()));
 
     settings->endGroup();
 }
 
-// Looks not at writePreferences; of its callers only quit_app does.
+// Once uninstall has sent the store to the Trash, nothing may create it
+// again: not the sort box, Clear History or the factory defaults, nor quit.
 void MainWindow::write_settings()
 {
+    if (!writePreferences)
+        return;
     settings->beginGroup(generalGroup);
     settings->setValue(showHelpKey, show_first_help);
     settings->setValue(comboBoxItemsKey, allItems());

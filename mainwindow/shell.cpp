@@ -1,38 +1,13 @@
 #include "mainwindow/mainwindow.h"
 
 #include "app/programconstants.h"
+#include "dialogs/placement.h"
 #include "dialogs/simpledialog.h"
 
 #include <QDesktopServices>
 #include <QEvent>
 #include <QScreen>
 #include <QUrl>
-
-namespace {
-
-// Halving that rounds towards minus infinity, as the centring needs for
-// windows larger than the screen.
-int floorHalf(int value)
-{
-    return value >= 0 ? value / 2 : -((-value + 1) / 2);
-}
-
-} // namespace
-
-// The centred offsets are measured from 0, not from the area's left and top
-// edges; only the overflow tests and the final clamps use the area's
-// position, so on a screen that does not start at 0 the window ends up at
-// that screen's edge.
-QPoint MainWindow::centered_position(const QRect &available, const QSize &window)
-{
-    int x = floorHalf(available.width() - window.width());
-    if (x + window.width() >= available.right())
-        x = 100;
-    int y = floorHalf(available.height() - window.height());
-    if (y + window.height() >= available.bottom())
-        y = 100;
-    return QPoint(qMax(x, available.left()), qMax(y, available.top()));
-}
 
 void MainWindow::center_window(QWidget *window)
 {
@@ -42,7 +17,10 @@ void MainWindow::center_window(QWidget *window)
     const QRect scn_geo = window->screen()->availableGeometry();
     window->showNormal();
     window->raise();
-    window->move(centered_position(scn_geo, window->size()));
+    // Centred by its own size, kept inside by its frame's, so that the title
+    // bar stays on the screen.
+    const QPoint centred = lexivault::centeredPosition(scn_geo, window->size());
+    window->move(lexivault::keptInside(QRect(centred, window->frameGeometry().size()), scn_geo));
 }
 
 void MainWindow::changeEvent(QEvent *event)

@@ -12,12 +12,14 @@ void MainWindow::read_thesaurus()
     // Only the compressed size is bounded; show_error with its exit flag
     // does not come back.
     if (exceedsReadLimit(path, READ_MAX)) {
-        show_error(tooLargeMessage(path, READ_MAX), true);
+        show_error(tooLargeMessage(path.toHtmlEscaped(), READ_MAX), true);
         return;
     }
     const LoadedThesaurus loaded = loadThesaurusFile(path);
     if (!loaded.ok) {
-        show_error(unreadableMessage(_std_file_name(path), loaded.error), true);
+        // The box shows rich text; the path and the system's words go in escaped.
+        show_error(unreadableMessage(_std_file_name(path).toHtmlEscaped(), loaded.error.toHtmlEscaped()),
+                   true);
         return;
     }
     // The three views share one index, so every text is held once.

@@ -3,7 +3,9 @@
 namespace lexivault {
 
 // The dark sheet has every rule of the light one, in the same order, plus
-// the radio-button indicators. Neither styles the sub-page of a vertical
+// the radio-button indicators. A disabled menu item is greyed on each
+// sheet's menu background, after the selected rule so that it wins when a
+// disabled item is under the pointer. Neither styles the sub-page of a vertical
 // scroll bar nor the add-page of a horizontal one.
 
 const char LIGHT_STYLESHEET[] = R"(
@@ -48,6 +50,9 @@ QMenu {
 QMenu::item:selected {
     background-color: #0078d7;
     color: #ffffff;
+}
+QMenu::item:disabled {
+    color: #a0a0a0;
 }
 QToolBar, QStatusBar {
     background-color: #e5e5e5;
@@ -173,6 +178,9 @@ QMenu {
 }
 QMenu::item:selected {
     background-color: #2a82da;
+}
+QMenu::item:disabled {
+    color: #808080;
 }
 QToolBar, QStatusBar {
     background-color: #303030;

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 namespace {
 
@@ -40,8 +42,12 @@ private Q_SLOTS:
     void showErrorGoesOn();
     void showErrorExits();
     void showErrorWithUnwritableLog();
+    void outsideTextShownLiterally();
     void throwingWindowIsReported();
     void terminalInterrupt();
+    void userBreakWinsOverFatalBox();
+    void terminationSavesSettings_data();
+    void terminationSavesSettings();
     void exitStatusAfterLoop_data();
     void exitStatusAfterLoop();
     void dropFirstArgument();
@@ -111,6 +117,39 @@ void TestStartup::showErrorWithUnwritableLog()
     QVERIFY(run.err().endsWith(QStringLiteral("Exit via Lexivault.show_error()\n")));
 }
 
+// A data folder whose name looks like markup shows in the error box as
+// it is, and the log keeps it unchanged.
+void TestStartup::outsideTextShownLiterally()
+{
+    testsupport::ProbeSandbox sandbox;
+    const QString folder = sandbox.dir.filePath(QStringLiteral("html<s>x&amp;y"));
+    const QString probe = testsupport::copyProbeTo(folder);
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/Resources")));
+    testsupport::writeFile(folder + QStringLiteral("/Resources/mobyThesaurusSynSorted.txt.xz"),
+                           "not xz at all");
+
+    sandbox.result = testsupport::runProcess(probe, {}, sandbox.work, sandbox.env(QStringLiteral("quit")));
+    QCOMPARE(sandbox.result.exitCode, 1);
+    const QStringList boxes = sandbox.boxes();
+    QCOMPARE(boxes.size(), 1);
+    const QString text = boxes.first().section(QLatin1Char('|'), 1);
+    QVERIFY2(text.contains(QStringLiteral("/html&lt;s&gt;x&amp;amp;y/Resources/")), qPrintable(text));
+
+    QTextDocument shown;
+    shown.setHtml(text);
+    QVERIFY2(shown.toPlainText().contains(
+                 QStringLiteral("/html<s>x&amp;y/Resources/mobyThesaurusSynSorted.txt.xz")),
+             qPrintable(shown.toPlainText()));
+    // Nothing after the name was swallowed by a tag.
+    QVERIFY2(shown.toPlainText().endsWith(QStringLiteral("Click Ok to close Lexivault.")),
+             qPrintable(shown.toPlainText()));
+
+    const QString log = sandbox.log();
+    QVERIFY2(log.contains(QStringLiteral("/html<s>x&amp;y/Resources/mobyThesaurusSynSorted.txt.xz\":<br>")),
+             qPrintable(log));
+    QVERIFY(!log.contains(QStringLiteral("&lt;")));
+}
+
 void TestStartup::throwingWindowIsReported()
 {
     const ProbeRun run(QStringLiteral("throw"));
@@ -137,6 +176,40 @@ void TestStartup::terminalInterrupt()
     QCOMPARE(run.result.exitCode, 1);
     QVERIFY(!run.result.crashed);
     QVERIFY(run.err().endsWith(QStringLiteral("\n*** User break\n")));
+    QVERIFY(!run.logExists());
+}
+
+// A terminal interrupt while the fatal error box is up ends the program as
+// an interrupt, not as the box would.
+void TestStartup::userBreakWinsOverFatalBox()
+{
+    const ProbeRun run(QStringLiteral("fatal,breakbox"));
+    QCOMPARE(run.result.exitCode, 1);
+    QVERIFY(!run.result.crashed);
+    QCOMPARE(run.boxes().size(), 1);
+    QVERIFY2(run.err().endsWith(QStringLiteral("\n*** User break\n")), qPrintable(run.err()));
+    QVERIFY2(!run.err().contains(QStringLiteral("Exit via")), qPrintable(run.err()));
+}
+
+void TestStartup::terminationSavesSettings_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("status");
+    QTest::newRow("SIGTERM") << "sigterm" << 128 + 15;
+    QTest::newRow("SIGHUP") << "sighup" << 128 + 1;
+}
+
+// Logout and kill quit as Quit does: what was typed reaches the store.
+void TestStartup::terminationSavesSettings()
+{
+    QFETCH(QString, option);
+    QFETCH(int, status);
+    const ProbeRun run(option);
+    QVERIFY(!run.result.crashed);
+    QCOMPARE(run.result.exitCode, status);
+    QVERIFY2(!run.err().contains(QStringLiteral("User break")), qPrintable(run.err()));
+    QSettings stored(run.settingsFile(), QSettings::IniFormat);
+    QCOMPARE(stored.value(QStringLiteral("General/LineEdit")).toString(), QStringLiteral("hap"));
     QVERIFY(!run.logExists());
 }
 

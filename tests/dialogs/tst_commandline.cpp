@@ -1,6 +1,6 @@
 #include "app/helptext.h"
 #include "app/programconstants.h"
-#include "dialogs/dialoggeometry.h"
+#include "dialogs/placement.h"
 #include "tests/support/testsupport.h"
 
 #include <QApplication>

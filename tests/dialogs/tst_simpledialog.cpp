@@ -1,6 +1,7 @@
 #include "app/helptext.h"
 #include "app/programconstants.h"
 #include "dialogs/dialoggeometry.h"
+#include "dialogs/placement.h"
 #include "dialogs/simpledialog.h"
 #include "mainwindow/mainwindow.h"
 #include "tests/support/testsupport.h"
@@ -45,8 +46,6 @@ private Q_SLOTS:
 
     void minimumSize_data();
     void minimumSize();
-    void besidePosition_data();
-    void besidePosition();
 
     void construction_data();
     void construction();
@@ -110,53 +109,6 @@ void TestSimpleDialog::minimumSize()
     QFETCH(QSize, available);
     QFETCH(QSize, expected);
     QCOMPARE(browserMinimumSize(text, available), expected);
-}
-
-void TestSimpleDialog::besidePosition_data()
-{
-    QTest::addColumn<QPoint>("windowPos");
-    QTest::addColumn<QSize>("windowFrame");
-    QTest::addColumn<QSize>("dialogFrame");
-    QTest::addColumn<QRect>("available");
-    QTest::addColumn<QPoint>("expected");
-
-    const QRect screen(0, 0, 1440, 877); // right() 1439, bottom() 876
-    QTest::newRow("right side, centred")
-        << QPoint(100, 100) << QSize(400, 300) << QSize(200, 100) << screen << QPoint(501, 200);
-    QTest::newRow("right edge one short: stays right")
-        << QPoint(1000, 100) << QSize(237, 300) << QSize(200, 100) << screen << QPoint(1238, 200);
-    QTest::newRow("right edge reached exactly: left side")
-        << QPoint(1000, 100) << QSize(238, 300) << QSize(200, 100) << screen << QPoint(799, 200);
-    QTest::newRow("left side leaves the area: clamped, overlapping")
-        << QPoint(50, 100) << QSize(1300, 300) << QSize(200, 100) << screen << QPoint(0, 200);
-    QTest::newRow("left clamp on a second screen") << QPoint(1500, 100) << QSize(1300, 300) << QSize(200, 100)
-                                                   << QRect(1440, 0, 1440, 877) << QPoint(1440, 200);
-    QTest::newRow("taller dialog, even difference")
-        << QPoint(100, 100) << QSize(400, 300) << QSize(200, 304) << screen << QPoint(501, 98);
-    QTest::newRow("taller dialog, odd difference rounds down")
-        << QPoint(100, 100) << QSize(400, 300) << QSize(200, 305) << screen << QPoint(501, 97);
-    QTest::newRow("shorter dialog, odd difference rounds down")
-        << QPoint(100, 100) << QSize(400, 300) << QSize(200, 95) << screen << QPoint(501, 202);
-    QTest::newRow("above the area: clamped to its top")
-        << QPoint(100, 30) << QSize(400, 100) << QSize(200, 300) << QRect(0, 25, 1440, 852)
-        << QPoint(501, 25);
-    QTest::newRow("past the bottom by one: moved up to end at bottom")
-        << QPoint(100, 627) << QSize(400, 300) << QSize(200, 200) << screen << QPoint(501, 676);
-    QTest::newRow("one short of the bottom: stays")
-        << QPoint(100, 625) << QSize(400, 300) << QSize(200, 200) << screen << QPoint(501, 675);
-    QTest::newRow("taller than the area: bottom rule after the top clamp")
-        << QPoint(100, 100) << QSize(400, 300) << QSize(200, 1000) << QRect(0, 25, 1440, 852)
-        << QPoint(501, -124);
-}
-
-void TestSimpleDialog::besidePosition()
-{
-    QFETCH(QPoint, windowPos);
-    QFETCH(QSize, windowFrame);
-    QFETCH(QSize, dialogFrame);
-    QFETCH(QRect, available);
-    QFETCH(QPoint, expected);
-    QCOMPARE(lexivault::besidePosition(windowPos, windowFrame, dialogFrame, available), expected);
 }
 
 void TestSimpleDialog::construction_data()

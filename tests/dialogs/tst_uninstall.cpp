@@ -40,6 +40,9 @@ const QString cannotRemove = QStringLiteral("Lexivault Error|<b>Error:</b><br>Ca
                                             "\"/Applications/Lexivault.app\".");
 const QString cannotTrash = QStringLiteral(
     "Lexivault Error|<b>Error:</b><br>Cannot send files \"{settings}\" and \"{log}\" to the Trash.");
+const QString cannotTrashSettings
+    = QStringLiteral("Lexivault Error|<b>Error:</b><br>Cannot send file \"{settings}\" to the Trash.");
+const QString errorBoxStart = QStringLiteral("Lexivault Error|<b>Error:</b><br>");
 
 // Answers a run of modal boxes in order, one button each (NoButton closes
 // the box), and records each as "title|text". Boxes beyond the script are
@@ -169,6 +172,7 @@ private Q_SLOTS:
     void branches_data();
     void branches();
     void realTrashMovesTheSettings();
+    void logStartsAnewAfterTrash();
     void bundleInPrivateNamespace();
     void bundleBranches_data();
     void bundleBranches();
@@ -231,6 +235,13 @@ void TestUninstall::branches_data()
     QTest::newRow("trash fails: message, preferences still written")
         << Answers {B::No, B::Yes, B::Ok} << plain << true << true << 74
         << QStringList {removeQuestion, prefsQuestion, cannotTrash} << QStringList {settings, log} << true;
+    QTest::newRow("trash fails on the settings file alone: the message names it alone")
+        << Answers {B::No, B::Yes, B::Ok} << plain << true << false << 74
+        << QStringList {removeQuestion, prefsQuestion, cannotTrashSettings} << QStringList {settings} << true;
+    QTest::newRow("trash fails on a path with markup: shown literally")
+        << Answers {B::No, B::Yes, B::Ok} << QStringLiteral("html<s>x&amp;y \"q\"/Lexivault.conf") << true
+        << true << 74 << QStringList {removeQuestion, prefsQuestion, cannotTrash}
+        << QStringList {settings, log} << true;
     QTest::newRow("trash missing: message, preferences still written")
         << Answers {B::No, B::Yes, B::Ok} << plain << true << true << -1
         << QStringList {removeQuestion, prefsQuestion, cannotTrash} << notRun << true;
@@ -270,14 +281,27 @@ void TestUninstall::branches()
     const QString cwd = QDir::currentPath();
     run.run(answers);
 
-    const auto fill = [&run](QString s) {
-        return s.replace(QStringLiteral("{settings}"), run.settingsPath)
-            .replace(QStringLiteral("{log}"), logfile);
+    // The box shows rich text, so the paths in it are escaped; the log
+    // holds them as they are.
+    const auto fill = [&run](QString s, bool escaped) {
+        return s
+            .replace(QStringLiteral("{settings}"),
+                     escaped ? run.settingsPath.toHtmlEscaped() : run.settingsPath)
+            .replace(QStringLiteral("{log}"), escaped ? logfile.toHtmlEscaped() : logfile);
     };
     QStringList boxes;
     for (const QString &b : expectedBoxes)
-        boxes.append(fill(b));
+        boxes.append(fill(b, true));
     QCOMPARE(run.boxes, boxes);
+    for (const QString &b : expectedBoxes) {
+        if (!b.startsWith(errorBoxStart))
+            continue;
+        QFile log(logfile);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString record
+            = QStringLiteral("\nLexivault: ") + fill(b.mid(errorBoxStart.size()), false) + '\n';
+        QVERIFY2(QString::fromUtf8(log.readAll()).contains(record), qPrintable(record));
+    }
 
     const std::optional<QStringList> trashArgs = recordedArgs(run.bin, QStringLiteral("trash"));
     if (expectedTrashArgs == QStringList {QStringLiteral("-")}) {
@@ -286,7 +310,7 @@ void TestUninstall::branches()
         QVERIFY(trashArgs);
         QStringList args;
         for (const QString &a : expectedTrashArgs)
-            args.append(fill(a));
+            args.append(fill(a, false));
         QCOMPARE(*trashArgs, args);
     }
     QVERIFY(!recordedArgs(run.bin, QStringLiteral("rm")));
@@ -320,6 +344,47 @@ void TestUninstall::realTrashMovesTheSettings()
     QVERIFY(QFileInfo::exists(testsupport::testHome()
                               + QStringLiteral("/.local/share/Trash/files/Lexivault.conf")));
     QVERIFY(!run.writePreferences);
+}
+
+// Once the log has gone to the Trash, a later error starts a new log at
+// its path instead of writing into the moved file.
+void TestUninstall::logStartsAnewAfterTrash()
+{
+    if (QFileInfo::exists(bundlePath))
+        QSKIP("this machine has /Applications/Lexivault.app");
+
+    UninstallRun run;
+    run.settingsPath = run.dir.filePath(QStringLiteral("Lexivault.conf"));
+    writeFile(run.settingsPath, "[General]\nShowHelp=false\n");
+    resetLog(false);
+    // The log is open, as after an error earlier in the run.
+    logger().error(QStringLiteral("earlier"));
+    const QString trashDir = run.dir.filePath(QStringLiteral("Trash"));
+    QVERIFY(QDir().mkpath(trashDir));
+    {
+        QFile script(run.bin + QStringLiteral("/trash"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nexec '" + QFile::encodeName(realTool(QStringLiteral("mv"))) + "' -- \"$@\" '"
+                     + QFile::encodeName(trashDir) + "/'\n");
+        script.close();
+        QVERIFY(
+            script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+
+    run.run({QMessageBox::No, QMessageBox::Yes});
+    QCOMPARE(run.boxes, (QStringList {removeQuestion, prefsQuestion}));
+    QVERIFY(!run.writePreferences);
+    QVERIFY(!QFileInfo::exists(logfile));
+
+    logger().error(QStringLiteral("later"));
+    QFile fresh(logfile);
+    QVERIFY(fresh.open(QIODevice::ReadOnly));
+    const QString freshText = QString::fromUtf8(fresh.readAll());
+    QVERIFY(freshText.contains(QStringLiteral("later")));
+    QVERIFY(!freshText.contains(QStringLiteral("earlier")));
+    QFile trashed(trashDir + QLatin1Char('/') + QFileInfo(logfile).fileName());
+    QVERIFY(trashed.open(QIODevice::ReadOnly));
+    QVERIFY(!QString::fromUtf8(trashed.readAll()).contains(QStringLiteral("later")));
 }
 
 // The bundle branches need something at /Applications/Lexivault.app. They

@@ -390,7 +390,7 @@ void TestInstall::brokenInstall_data()
 
 // The program looks for its data beside the real executable only; without
 // it the loader's error box ends the run. The log record is written before
-// the box shows, and "Exit via" only once the box has closed.
+// the box shows; the interrupt that closes the box wins over its own exit.
 void TestInstall::brokenInstall()
 {
     QFETCH(QString, moveTo);
@@ -405,7 +405,7 @@ void TestInstall::brokenInstall()
     QVERIFY2(run.handlerSeen, qPrintable(run.err));
     QVERIFY(!run.crashed);
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.endsWith(QStringLiteral("Exit via Lexivault.show_error()\n")), qPrintable(run.err));
+    QVERIFY2(run.err.endsWith(QStringLiteral("\n*** User break\n")), qPrintable(run.err));
     QVERIFY(!run.err.contains(QStringLiteral("Unexpected error")));
     const QString expected = QStringLiteral("\nLexivault: Cannot open/read file<br>\"")
         + lexivault::_std_file_name(broken.resources() + QLatin1Char('/') + dataName)

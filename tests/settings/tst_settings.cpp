@@ -1,4 +1,5 @@
 #include "app/programconstants.h"
+#include "dialogs/placement.h"
 #include "dialogs/simpledialog.h"
 #include "mainwindow/mainwindow.h"
 #include "tests/support/testsupport.h"
@@ -16,6 +17,7 @@
 #include <QScreen>
 #include <QSettings>
 
+#include <climits>
 #include <memory>
 
 using namespace lexivault;
@@ -103,6 +105,14 @@ void verifyDefaults(const MainWindow &w, const QString &expectedFont)
     QCOMPARE(w.pos(), QPoint(100, 100));
 }
 
+// Where center_window puts a window: centred by its size, kept inside the
+// screen by its frame.
+QPoint centredOnScreen(const QWidget &w)
+{
+    const QRect area = w.screen()->availableGeometry();
+    return keptInside(QRect(centeredPosition(area, w.size()), w.frameGeometry().size()), area);
+}
+
 } // namespace
 
 class TestSettings : public QObject
@@ -120,20 +130,23 @@ private Q_SLOTS:
     void historyRestore();
     void entryNotFiltered();
     void sortOptionRestoredWithoutHandler();
+    void boolTexts_data();
+    void boolTexts();
     void badValues_data();
     void badValues();
     void unparsableFontKeepsDefault_data();
     void unparsableFontKeepsDefault();
 
-    void centeredPosition_data();
-    void centeredPosition();
     void centerWindow();
 
-    void reachablePosition_data();
-    void reachablePosition();
     void storedPositionOnScreenKept_data();
     void storedPositionOnScreenKept();
     void storedPositionOffScreenMoved();
+    void storedGeometryBounded_data();
+    void storedGeometryBounded();
+    void longEntryKeepsWidth();
+    void hugeFontStaysOnScreen_data();
+    void hugeFontStaysOnScreen();
 
     void factoryDefaultsDeclined_data();
     void factoryDefaultsDeclined();
@@ -142,6 +155,7 @@ private Q_SLOTS:
 
     void quitWritesEachTime();
     void quitAfterUninstallWritesNothing();
+    void noWriteAfterUninstall();
 
 private:
     QFont platformFont;
@@ -295,6 +309,45 @@ void TestSettings::sortOptionRestoredWithoutHandler()
     QCOMPARE(w->checkBoxSort->isChecked(), true);
 }
 
+void TestSettings::boolTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("value"); // -1: not a boolean, the default holds
+
+    QTest::newRow("1") << "1" << 1;
+    QTest::newRow("0") << "0" << 0;
+    QTest::newRow("true") << "true" << 1;
+    QTest::newRow("TRUE") << "TRUE" << 1;
+    QTest::newRow("True") << "True" << 1;
+    QTest::newRow("false") << "false" << 0;
+    QTest::newRow("FALSE") << "FALSE" << 0;
+    QTest::newRow("fAlSe") << "fAlSe" << 0;
+    QTest::newRow("yes") << "yes" << -1;
+    QTest::newRow("2") << "2" << -1;
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("padded true") << " true" << -1;
+    QTest::newRow("padded 1") << "1 " << -1;
+}
+
+// Texts a hand-edited or older store may hold, read as QVariant::toBool
+// reads them; the two keys have opposite defaults.
+void TestSettings::boolTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(int, value);
+
+    // An INI store holds every scalar as text, as a person would edit it.
+    writeStore({{QStringLiteral("General/ShowHelp"), text},
+                {QStringLiteral("General/alphaSort"), text},
+                {QStringLiteral("General/LineEdit"), QStringLiteral("kept")}});
+    auto w = newWindow();
+    QCOMPARE(w->show_first_help, value == -1 ? true : value == 1);
+    QCOMPARE(w->alphaSort, value == -1 ? false : value == 1);
+    QCOMPARE(w->checkBoxSort->isChecked(), w->alphaSort);
+    // The other keys stay as they were.
+    QCOMPARE(w->lineEdit->text(), QStringLiteral("kept"));
+}
+
 void TestSettings::badValues_data()
 {
     QTest::addColumn<Values>("values");
@@ -351,36 +404,6 @@ void TestSettings::unparsableFontKeepsDefault()
     QCOMPARE(w->font_.toString(), defaultFont);
 }
 
-void TestSettings::centeredPosition_data()
-{
-    QTest::addColumn<QRect>("area");
-    QTest::addColumn<QSize>("window");
-    QTest::addColumn<QPoint>("expected");
-
-    const QRect laptop(0, 25, 1440, 875);
-    QTest::newRow("centred below the menu bar") << laptop << QSize(556, 439) << QPoint(442, 218);
-    QTest::newRow("1437 wide fits") << QRect(0, 0, 1440, 900) << QSize(1437, 400) << QPoint(1, 250);
-    QTest::newRow("1438 wide reaches the right edge")
-        << QRect(0, 0, 1440, 900) << QSize(1438, 400) << QPoint(100, 250);
-    QTest::newRow("wider than the area") << QRect(0, 0, 1440, 900) << QSize(2000, 400) << QPoint(100, 250);
-    QTest::newRow("900 high raised to the top") << laptop << QSize(556, 900) << QPoint(442, 25);
-    QTest::newRow("922 high raised to the top") << laptop << QSize(556, 922) << QPoint(442, 25);
-    QTest::newRow("923 high reaches the bottom") << laptop << QSize(556, 923) << QPoint(442, 100);
-    QTest::newRow("second screen at 1920")
-        << QRect(1920, 0, 1920, 1080) << QSize(800, 600) << QPoint(1920, 240);
-    // Halving -1 towards zero would give 0 and so x + width = right, which
-    // would trip the right-edge test; towards minus infinity it does not.
-    QTest::newRow("halving rounds down") << QRect(2, 0, 1000, 800) << QSize(1001, 400) << QPoint(2, 200);
-}
-
-void TestSettings::centeredPosition()
-{
-    QFETCH(QRect, area);
-    QFETCH(QSize, window);
-    QFETCH(QPoint, expected);
-    QCOMPARE(MainWindow::centered_position(area, window), expected);
-}
-
 void TestSettings::centerWindow()
 {
     auto w = newWindow();
@@ -391,45 +414,15 @@ void TestSettings::centerWindow()
     w->center_window(w.get());
     QVERIFY(w->isVisible());
     QVERIFY(!(w->windowState() & Qt::WindowMinimized));
-    QCOMPARE(w->pos(), MainWindow::centered_position(w->screen()->availableGeometry(), w->size()));
-}
-
-void TestSettings::reachablePosition_data()
-{
-    QTest::addColumn<QRect>("frame");
-    QTest::addColumn<QList<QRect>>("areas");
-    QTest::addColumn<QPoint>("expected");
-
-    const QRect primary(0, 25, 1920, 1055);
-    const QRect right(1920, 0, 1280, 1024);
-    const QList<QRect> both {primary, right};
-    const QList<QRect> one {primary};
-
-    QTest::newRow("inside primary kept") << QRect(300, 200, 560, 386) << both << QPoint(300, 200);
-    QTest::newRow("on the second screen kept") << QRect(2500, 300, 560, 386) << both << QPoint(2500, 300);
-    QTest::newRow("one pixel on screen kept") << QRect(-559, 25, 560, 386) << one << QPoint(-559, 25);
-    QTest::newRow("across two screens kept") << QRect(1700, 100, 560, 386) << both << QPoint(1700, 100);
-    QTest::newRow("second screen gone") << QRect(2500, 300, 560, 386) << one << QPoint(1360, 300);
-    QTest::newRow("above the menu bar") << QRect(100, -500, 560, 386) << one << QPoint(100, 25);
-    QTest::newRow("far left and below") << QRect(-3000, 5000, 560, 386) << one << QPoint(0, 694);
-    QTest::newRow("just right of the area") << QRect(1920, 100, 560, 386) << one << QPoint(1360, 100);
-    QTest::newRow("larger than the area") << QRect(5000, 5000, 2500, 1200) << one << QPoint(0, 25);
-}
-
-void TestSettings::reachablePosition()
-{
-    QFETCH(QRect, frame);
-    QFETCH(QList<QRect>, areas);
-    QFETCH(QPoint, expected);
-    QCOMPARE(MainWindow::reachable_position(frame, areas, areas.first()), expected);
+    QCOMPARE(w->pos(), centredOnScreen(*w));
 }
 
 void TestSettings::storedPositionOnScreenKept_data()
 {
     QTest::addColumn<QPoint>("stored");
     QTest::newRow("inside") << QPoint(120, 80);
-    QTest::newRow("partly off the left and top") << QPoint(-300, -200);
-    QTest::newRow("partly off the right") << QPoint(700, 500);
+    QTest::newRow("partly off the left") << QPoint(-300, 80);
+    QTest::newRow("partly off the right and bottom") << QPoint(700, 500);
 }
 
 void TestSettings::storedPositionOnScreenKept()
@@ -437,7 +430,7 @@ void TestSettings::storedPositionOnScreenKept()
     QFETCH(QPoint, stored);
     writeStore({{QStringLiteral("MainWindow/Position"), stored}});
     auto w = newWindow();
-    QVERIFY(w->frameGeometry().intersects(w->screen()->availableGeometry()));
+    QVERIFY(titleBarReachable(w->frameGeometry(), {w->screen()->availableGeometry()}));
     QCOMPARE(w->pos(), stored);
 }
 
@@ -452,6 +445,106 @@ void TestSettings::storedPositionOffScreenMoved()
     QCOMPARE(w->pos(), QPoint(area.right() + 1 - w->frameGeometry().width(), 300));
     // The mended position is what the store holds after the start.
     QCOMPARE(QSettings().value(QStringLiteral("MainWindow/Position")).toPoint(), w->pos());
+}
+
+void TestSettings::storedGeometryBounded_data()
+{
+    QTest::addColumn<QVariant>("size");
+    QTest::addColumn<QVariant>("position");
+
+    const QVariant ordinary = QPoint(100, 100);
+    QTest::newRow("100000 square") << QVariant(QSize(100000, 100000)) << ordinary;
+    QTest::newRow("INT_MAX square") << QVariant(QSize(INT_MAX, INT_MAX)) << ordinary;
+    QTest::newRow("position near INT_MAX")
+        << QVariant(QSize(560, 386)) << QVariant(QPoint(INT_MAX - 5, INT_MAX));
+    QTest::newRow("position near INT_MIN")
+        << QVariant(QSize(560, 386)) << QVariant(QPoint(INT_MIN, INT_MIN + 3));
+    QTest::newRow("everything huge") << QVariant(QSize(INT_MAX, INT_MAX))
+                                     << QVariant(QPoint(INT_MAX, INT_MAX));
+    QTest::newRow("a one-pixel sliver on the left")
+        << QVariant(QSize(400, 300)) << QVariant(QPoint(-399, 50));
+    QTest::newRow("negative size") << QVariant(QSize(-5, 300)) << ordinary;
+    QTest::newRow("empty size") << QVariant(QSize(0, 0)) << ordinary;
+}
+
+// Whatever the store says, the window opens on the screen, no larger than
+// its available area, its title bar within reach.
+void TestSettings::storedGeometryBounded()
+{
+    QFETCH(QVariant, size);
+    QFETCH(QVariant, position);
+    writeStore(
+        {{QStringLiteral("MainWindow/Size"), size}, {QStringLiteral("MainWindow/Position"), position}});
+    auto w = newWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QRect area = w->screen()->availableGeometry();
+    QVERIFY2(w->width() <= area.width() && w->height() <= area.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(w->width()).arg(w->height())));
+    QVERIFY(area.contains(w->frameGeometry().topLeft()));
+    QVERIFY(titleBarReachable(w->frameGeometry(), {area}));
+    // A size that is no size at all gives the default.
+    if (size.toSize().isEmpty())
+        QCOMPARE(w->size(), QSize(560, 386).expandedTo(w->minimumSize()));
+    // Shrunk to the screen, it lies wholly on it.
+    if (size.toSize().width() > area.width())
+        QVERIFY(area.contains(w->frameGeometry()));
+}
+
+// The label under the entry echoes it; a long paste must not widen the
+// window (it used to grow to hundreds of thousands of pixels, and that
+// width was stored).
+void TestSettings::longEntryKeepsWidth()
+{
+    auto w = newWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QSize before = w->size();
+    // As long as the entry takes.
+    w->lineEdit->setText(QString(100000, QLatin1Char('a')));
+    QCOMPARE(w->dupLabel->text(), w->lineEdit->text());
+    QVERIFY(w->dupLabel->text().size() >= 32767);
+    QCoreApplication::processEvents();
+    QCOMPARE(w->size(), before);
+    w->write_settings();
+    QCOMPARE(QSettings().value(QStringLiteral("MainWindow/Size")).toSize(), before);
+}
+
+void TestSettings::hugeFontStaysOnScreen_data()
+{
+    QTest::addColumn<bool>("atStart");
+    QTest::newRow("stored, the application font at start") << true;
+    QTest::newRow("previewed in the font dialog") << false;
+}
+
+// A 512 pt font asks for a window of tens of thousands of pixels; it gets
+// no more than the screen, and a normal font afterwards gives the normal
+// minimum back.
+void TestSettings::hugeFontStaysOnScreen()
+{
+    QFETCH(bool, atStart);
+    QFont huge(QStringLiteral("DejaVu Sans"), 512);
+    if (atStart)
+        writeStore({{QStringLiteral("General/fontString"), huge.toString()}});
+    auto w = newWindow();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QSize area = w->screen()->availableGeometry().size();
+    const QSize normalMinimum = w->minimumSize();
+    if (!atStart) {
+        w->preview_font(huge);
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(QApplication::font().pointSize(), atStart ? 512 : platformFont.pointSize());
+    QVERIFY2(w->width() <= area.width() && w->height() <= area.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(w->width()).arg(w->height())));
+    QVERIFY(w->minimumWidth() <= area.width() && w->minimumHeight() <= area.height());
+
+    if (!atStart) {
+        w->preview_font(QApplication::font());
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(w->minimumSize(), normalMinimum);
+    }
 }
 
 void TestSettings::factoryDefaultsDeclined_data()
@@ -519,7 +612,7 @@ void TestSettings::factoryDefaultsAccepted()
     // Shown, the window cannot be smaller than its layout allows.
     QCOMPARE(w->size(), QSize(560, 386).expandedTo(w->minimumSize()));
     QVERIFY(w->isVisible());
-    QCOMPARE(w->pos(), MainWindow::centered_position(w->screen()->availableGeometry(), w->size()));
+    QCOMPARE(w->pos(), centredOnScreen(*w));
     QCOMPARE(w->styleSheet(), pickedSheet);
     QCOMPARE(qApp->styleSheet(), appSheet);
 
@@ -611,6 +704,33 @@ void TestSettings::quitAfterUninstallWritesNothing()
     w->quit_app();
     QVERIFY(!w->isVisible());
     QVERIFY(allKeys().isEmpty());
+}
+
+// Once uninstall has sent the store to the Trash, no command creates it
+// again: not the sort box, Clear History, the factory defaults or quit.
+void TestSettings::noWriteAfterUninstall()
+{
+    auto w = newWindow();
+    w->show();
+    const QString storePath = QSettings().fileName();
+    testsupport::clearSettings();
+    QFile::remove(storePath);
+    w->writePreferences = false;
+
+    w->comboBox->addItem(QStringLiteral("entry"));
+    w->checkBoxSort->click();
+    QCOMPARE(w->alphaSort, true);
+    w->clear_history();
+    QCOMPARE(w->comboBox->count(), 0);
+    testsupport::AnsweredBox box;
+    testsupport::answerNextBox(QMessageBox::Yes, &box);
+    w->set_to_defaults();
+    QVERIFY(box.seen);
+    QCOMPARE(w->show_first_help, true);
+    w->quit_app();
+
+    QVERIFY(allKeys().isEmpty());
+    QVERIFY2(!QFileInfo::exists(storePath), qPrintable(storePath));
 }
 
 LEXIVAULT_TEST_MAIN(TestSettings)

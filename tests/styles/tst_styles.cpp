@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLabel>
 #include <QPalette>
@@ -118,6 +119,7 @@ const QList<Row> &sheetTable()
         {{"QMenu::item:selected"},
          {"background-color: #0078d7", "color: #ffffff"},
          {"background-color: #2a82da"}},
+        {{"QMenu::item:disabled"}, {"color: #a0a0a0"}, {"color: #808080"}},
         {{"QToolBar", "QStatusBar"}, {"background-color: #e5e5e5"}, {"background-color: #303030"}},
         {{"QTabWidget::pane"}, {"border: 1px solid #c0c0c0"}, {"border: 1px solid #202020"}},
         {{"QTabBar::tab"},
@@ -193,6 +195,8 @@ private Q_SLOTS:
 
     void fontForm_data();
     void fontForm();
+    void fontFamilyEscaped_data();
+    void fontFamilyEscaped();
 
     void sheetRules_data();
     void sheetRules();
@@ -206,6 +210,8 @@ private Q_SLOTS:
 
     void previewAndCancel();
     void acceptKeepsPickedFont();
+    void acceptUnchangedKeepsStyle_data();
+    void acceptUnchangedKeepsStyle();
 };
 
 void TestStyles::initTestCase()
@@ -282,13 +288,56 @@ void TestStyles::fontForm()
     QCOMPARE(lexivault::qfont_to_css(font), css);
 }
 
+void TestStyles::fontFamilyEscaped_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<QString>("declaration");
+
+    QTest::newRow("plain") << "DejaVu Sans"
+                           << "font-family: 'DejaVu Sans'";
+    QTest::newRow("single quote") << "Weird'Family"
+                                  << "font-family: 'Weird\\'Family'";
+    QTest::newRow("backslash") << "Back\\Slash"
+                               << "font-family: 'Back\\\\Slash'";
+    QTest::newRow("trailing backslash") << "Ends\\"
+                                        << "font-family: 'Ends\\\\'";
+    QTest::newRow("trailing quote") << "Quote'"
+                                    << "font-family: 'Quote\\''";
+    QTest::newRow("both, and a digit after the backslash") << "It's \\1 odd"
+                                                           << "font-family: 'It\\'s \\\\\\000031 odd'";
+    QTest::newRow("double quotes need nothing") << "Say \"hi\""
+                                                << "font-family: 'Say \"hi\"'";
+}
+
+// The family survives Qt's own style-sheet parser unchanged, whatever it
+// holds, and the declarations after it are still read.
+void TestStyles::fontFamilyEscaped()
+{
+    QFETCH(QString, family);
+    QFETCH(QString, declaration);
+
+    QFont font(family, 21);
+    const QString css = qfont_to_css(font);
+    QCOMPARE(css.section(QStringLiteral("; "), 0, 0), declaration);
+
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    QLabel label(QStringLiteral("styled"));
+    label.setStyleSheet(css);
+    label.ensurePolished();
+    qInstallMessageHandler(previous);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(QLatin1Char('\n'))));
+    QCOMPARE(label.font().family(), family);
+    QCOMPARE(label.font().pointSize(), 21);
+}
+
 void TestStyles::sheetRules_data()
 {
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<bool>("dark");
     QTest::addColumn<int>("ruleCount");
-    QTest::newRow("light") << QString::fromLatin1(LIGHT_STYLESHEET) << false << 22;
-    QTest::newRow("dark") << QString::fromLatin1(DARK_STYLESHEET) << true << 24;
+    QTest::newRow("light") << QString::fromLatin1(LIGHT_STYLESHEET) << false << 23;
+    QTest::newRow("dark") << QString::fromLatin1(DARK_STYLESHEET) << true << 25;
 }
 
 void TestStyles::sheetRules()
@@ -484,6 +533,53 @@ void TestStyles::acceptKeepsPickedFont()
     QCOMPARE(QApplication::font().toString(), selected.toString());
     QCOMPARE(next.styleSheet(), QString());
     QCOMPARE(next.help_dialog->styleSheet(), QString());
+}
+
+void TestStyles::acceptUnchangedKeepsStyle_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+
+    QTest::newRow("serif, no style named") << "DejaVu Serif,12" << false << false;
+    QTest::newRow("sans, no style named") << "DejaVu Sans,10" << false << false;
+    QTest::newRow("bold serif") << QFont(QStringLiteral("DejaVu Serif"), 12, QFont::Bold).toString() << true
+                                << false;
+    QTest::newRow("italic sans") << QFont(QStringLiteral("DejaVu Sans"), 11, QFont::Normal, true).toString()
+                                 << false << true;
+}
+
+// OK without touching anything keeps the font as it was: the dialog does
+// not fall back on the first style it lists (a condensed italic, say).
+void TestStyles::acceptUnchangedKeepsStyle()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+
+    // A stored description without style fields, read over a plain font
+    // rather than whatever application font an earlier test left.
+    QFont font(QStringLiteral("Sans Serif"), 9);
+    QVERIFY(font.fromString(stored));
+    if (!QFontDatabase::families().contains(font.family()))
+        QSKIP("the DejaVu fonts are not installed");
+
+    MainWindow w;
+    w.show();
+    w.font_ = font;
+    w.change_app_font();
+    QVERIFY(w.fdialog);
+    QPointer<QFontDialog> dialog = w.fdialog;
+    dialog->accept();
+
+    const QFont chosen = w.font_;
+    QCOMPARE(chosen.family(), font.family());
+    QCOMPARE(chosen.pointSize(), font.pointSize());
+    QCOMPARE(chosen.bold(), bold);
+    QCOMPARE(chosen.italic(), italic);
+    QVERIFY2(!chosen.styleName().contains(QLatin1String("Condensed")), qPrintable(chosen.styleName()));
+    QVERIFY2(chosen.stretch() == 0 || chosen.stretch() == QFont::Unstretched, qPrintable(chosen.toString()));
+    QTRY_VERIFY(dialog.isNull());
 }
 
 LEXIVAULT_TEST_MAIN(TestStyles)

@@ -6,6 +6,10 @@
 //   quit    leave the event loop as soon as it runs
 //   exit3   the same, with the event loop returning 3
 //   sigint  raise SIGINT as soon as the event loop runs
+//   sigterm, sighup  once the event loop runs, type "hap" into the entry,
+//           then raise that signal
+//   breakbox  raise SIGINT when the first modal box shows, instead of
+//           answering it
 //   fatal   report a fatal error through show_error once the window is built
 //   args    print the arguments the application object received, as
 //           "ARGS a|b|c"
@@ -29,11 +33,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -42,16 +48,22 @@ void printRect(const char *what, const QRect &r, const char *extra = "")
     std::printf("%s%s %d %d %d %d\n", what, extra, r.x(), r.y(), r.width(), r.height());
 }
 
-void answerBoxes()
+void answerBoxes(bool breakOnBox)
 {
     auto *timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [] {
+    QObject::connect(timer, &QTimer::timeout, timer, [breakOnBox] {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal)
             return;
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             std::printf("BOX %s|%s\n", qPrintable(box->windowTitle()), qPrintable(box->text()));
             std::fflush(stdout);
+            static bool broken = false;
+            if (breakOnBox && !broken) {
+                broken = true;
+                std::raise(SIGINT);
+                return;
+            }
             if (QAbstractButton *ok = box->button(QMessageBox::Ok))
                 ok->click();
             else if (QAbstractButton *no = box->button(QMessageBox::No))
@@ -69,7 +81,7 @@ int main(int argc, char **argv)
 {
     const QStringList options = qEnvironmentVariable("LEXIVAULT_PROBE").split(QLatin1Char(','));
     return lexivault::runProgram(argc, argv, [options]() -> std::unique_ptr<MainWindow> {
-        answerBoxes();
+        answerBoxes(options.contains(QStringLiteral("breakbox")));
         if (options.contains(QStringLiteral("throw")))
             throw std::runtime_error("the window could not be built");
         if (options.contains(QStringLiteral("quit")))
@@ -105,6 +117,16 @@ int main(int argc, char **argv)
             QTimer::singleShot(0, w, [w] {
                 w->show_error(QStringLiteral("probe trouble"));
                 QCoreApplication::exit(0);
+            });
+        }
+        for (const auto &[option, number] :
+             {std::pair {QStringLiteral("sigterm"), SIGTERM}, std::pair {QStringLiteral("sighup"), SIGHUP}}) {
+            if (!options.contains(option))
+                continue;
+            MainWindow *w = window.get();
+            QTimer::singleShot(0, w, [w, number = number] {
+                QTest::keyClicks(w->lineEdit, QStringLiteral("hap"));
+                std::raise(number);
             });
         }
         if (options.contains(QStringLiteral("fatal")))
