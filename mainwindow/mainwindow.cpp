@@ -3,6 +3,7 @@
 #include "app/helptext.h"
 #include "app/programconstants.h"
 #include "dialogs/simpledialog.h"
+#include "widgets/widestrowdelegate.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +19,10 @@ using namespace lexivault;
 MainWindow::MainWindow() : QMainWindow(nullptr)
 {
     setupUi(this);
+    // Both lists are rebuilt whole on every search; one row size per
+    // layout keeps that within a frame.
+    new WidestRowDelegate(rootWidget);
+    new WidestRowDelegate(synonymWidget);
     setWindowTitle(_T("MainWindow", _app_name + QStringLiteral(" v") + _release));
 
     icon = QIcon(_iconFile);
