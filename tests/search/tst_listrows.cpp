@@ -2,11 +2,13 @@
 // list that measures every row does: same row heights, same scroll ranges,
 // no row narrower than its text.
 #include "app/programconstants.h"
+#include "styles/lightDarkStyles.h"
 #include "tests/support/testsupport.h"
 #include "widgets/widestrowdelegate.h"
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QScrollBar>
@@ -33,7 +35,9 @@ struct ListPair
         auto *layout = new QHBoxLayout(&window);
         layout->addWidget(measured);
         layout->addWidget(uniform);
-        window.resize(420, 260);
+        // Narrow, so that most rows are wider than the lists and the
+        // horizontal scroll range shows the widest.
+        window.resize(180, 260);
         window.show();
     }
 
@@ -93,6 +97,7 @@ private Q_SLOTS:
     void sameAsMeasured();
     void followsFontAndStyle_data();
     void followsFontAndStyle();
+    void kerningCanMisleadTheEstimate();
     void rowsAddedAfterLayout();
 };
 
@@ -141,28 +146,36 @@ void TestListRows::followsFontAndStyle_data()
 {
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<int>("appPointSize");
+    QTest::addColumn<QString>("appSheet");
 
+    const QString light = QString::fromLatin1(lexivault::LIGHT_STYLESHEET);
+    const QString dark = QString::fromLatin1(lexivault::DARK_STYLESHEET);
     QTest::newRow("window sheet, larger")
-        << QStringLiteral("font-family: 'DejaVu Serif'; font-size: 20pt") << 0;
+        << QStringLiteral("font-family: 'DejaVu Serif'; font-size: 20pt") << 0 << light;
     QTest::newRow("window sheet, bold italic")
-        << QStringLiteral("font-size: 14pt; font-weight: bold; font-style: italic") << 0;
-    QTest::newRow("application font") << QString() << 17;
+        << QStringLiteral("font-size: 14pt; font-weight: bold; font-style: italic") << 0 << light;
+    QTest::newRow("application font") << QString() << 17 << light;
+    QTest::newRow("theme change") << QString() << 0 << dark;
 }
 
-// A font preview sets each window's sheet; the stored font is the
-// application font. Either must re-measure the rows.
+// A font preview sets each window's sheet, the stored font is the
+// application font, and the theme is the application's sheet. Each must
+// re-measure the rows.
 void TestListRows::followsFontAndStyle()
 {
     QFETCH(QString, sheet);
     QFETCH(int, appPointSize);
+    QFETCH(QString, appSheet);
 
     const QFont appFont = QApplication::font();
+    qApp->setStyleSheet(QString::fromLatin1(lexivault::LIGHT_STYLESHEET));
     ListPair pair;
     pair.addItems(
         {QStringLiteral("happy"), QStringLiteral("the longest row of them all"), QStringLiteral("glad")});
     compareLists(pair);
     if (!sheet.isEmpty())
         pair.window.setStyleSheet(sheet);
+    qApp->setStyleSheet(appSheet);
     if (appPointSize > 0) {
         QFont larger = appFont;
         larger.setPointSize(appPointSize);
@@ -171,6 +184,33 @@ void TestListRows::followsFontAndStyle()
     compareLists(pair);
     pair.window.setStyleSheet(QString());
     QApplication::setFont(appFont);
+    qApp->setStyleSheet(QString());
+    compareLists(pair);
+}
+
+// A kerned text is narrower than its letters' advances add up to; a plain
+// row whose advances add up to a little less is then the wider one.
+void TestListRows::kerningCanMisleadTheEstimate()
+{
+    ListPair pair;
+    const QFontMetricsF metrics(pair.uniform->font());
+    const auto advances = [&](const QString &text) {
+        qreal sum = 0;
+        for (const QChar c : text)
+            sum += metrics.horizontalAdvance(c);
+        return sum;
+    };
+    const QString kerned = QStringLiteral("AVAVAVAVAVAVAVAVAVAVAVAVAV");
+    const qreal kernedAdvances = advances(kerned);
+    QString plain;
+    while (advances(plain + QLatin1Char('x')) < kernedAdvances - 0.5)
+        plain += QLatin1Char('x');
+    while (advances(plain + QLatin1Char('i')) < kernedAdvances - 0.2)
+        plain += QLatin1Char('i');
+    if (advances(plain) <= metrics.horizontalAdvance(kerned) + 1)
+        QSKIP("the list's font does not kern these letters");
+
+    pair.addItems({kerned, plain});
     compareLists(pair);
 }
 
