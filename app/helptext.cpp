@@ -3,6 +3,8 @@
 #include "app/programconstants.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QKeySequence>
 
 #include <cstdio>
 
@@ -20,6 +22,17 @@ QString codeName(QString name)
 {
     name.replace(QLatin1Char(' '), nbsp);
     return QStringLiteral("<code>") + name + QStringLiteral("</code>");
+}
+
+// The platform's own name of the Copy keys: "Ctrl+C", or the command key
+// on macOS. The page is built before the application object exists (also
+// for MAKEHELP), when Qt cannot yet look up its standard keys; Ctrl+C is
+// Copy on every platform Qt supports, with Ctrl standing for the command
+// key on macOS.
+QString copyKeys()
+{
+    const QKeySequence copy = qGuiApp ? QKeySequence(QKeySequence::Copy) : QKeySequence(Qt::CTRL | Qt::Key_C);
+    return copy.toString(QKeySequence::NativeText);
 }
 
 QString pageHead(const QString &N)
@@ -45,7 +58,7 @@ QString introduction(const QString &N)
                          "<a href=\"https://archive.org/details/mobythesauruslis03202gut\">Moby "
                          "Thesaurus</a>.\n");
     t += N + QStringLiteral(" aids in finding words related to a given word or phrase.\n");
-    t += N + QStringLiteral(" knows about 30,000 root words and about 130,000 unique related words.\n");
+    t += N + QStringLiteral(" knows about 30,000 root words and about 100,000 unique related words.\n");
     t += QStringLiteral("Altogether, ") + N
         + QStringLiteral(" has about 2.5 million (non-unique) related<br>\n"
                          "words associated with its root words. Related words include synonyms and\n"
@@ -61,8 +74,8 @@ QString usageParagraphs()
         + QStringLiteral(" list\nto show its synonyms in the ") + codeName(QStringLiteral("synonyms"))
         + QStringLiteral(" list. Copy a synonym to the clipboard\nwith the menu item ")
         // Written with a hyphen and ">", unlike the arrows of the other menu paths.
-        + QStringLiteral("<code>Edit->Copy</code>") + QStringLiteral(", the Cmd+C keys, or right-click and ")
-        + codeName(QStringLiteral("Copy"))
+        + QStringLiteral("<code>Edit->Copy</code>") + QStringLiteral(", the ") + copyKeys()
+        + QStringLiteral(" keys, or right-click and ") + codeName(QStringLiteral("Copy"))
         + QStringLiteral(
              ".\nDouble-click a synonym to show all the root words containing it in the root list.\n"
              "Synonyms are sorted so that more common ones are higher in the list;\n")
@@ -111,12 +124,15 @@ QString headedSections(const QString &N)
         + N + QStringLiteral(" runs.</p>\n");
 
     t += QStringLiteral("<h3>Log File</h3>\n");
-    t += QStringLiteral("<p>If an error occurs it is logged in file<br>\n<code>\"") + logfile.toHtmlEscaped()
-        + QStringLiteral("\"</code>.</p>\n");
+    t += QStringLiteral("<p>If an error occurs it is logged in file<br>\n")
+        + codeName(QLatin1Char('"') + logfile.toHtmlEscaped() + QLatin1Char('"')) + QStringLiteral(".</p>\n");
 
     t += QStringLiteral("<h3>Uninstalling ") + N + QStringLiteral("</h3>\n");
-    t += QStringLiteral("<p>To uninstall ") + N + QStringLiteral(" click menu item\n")
-        + codeName(QStringLiteral("Help") + arrow + QStringLiteral("Uninstall ") + N + QStringLiteral("..."))
+    t += QStringLiteral("<p>To uninstall ") + N
+        + QStringLiteral(" click menu item\n")
+        // As the menu shows it.
+        + codeName(QStringLiteral("Help") + arrow + QStringLiteral("Uninstall ") + N
+                   + QStringLiteral(". . ."))
         + QStringLiteral("\nand answer two questions.</p>\n");
 
     t += QStringLiteral("<h3>License</h3>\n");

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QKeySequence>
 #include <QMetaObject>
 #include <QPalette>
 #include <QRect>
@@ -269,11 +270,13 @@ void Ui_MainWindow::retranslateUi(QMainWindow *MainWindow)
         QCoreApplication::translate("MainWindow", "Enter text at the left.", nullptr));
     findRootsButton->setText(
         QCoreApplication::translate("MainWindow", "Find in Root Word or Phrase List", nullptr));
+    // The platform's own Copy keys: Ctrl+C, or the command key on macOS.
     synonymWidget->setToolTip(QCoreApplication::translate("MainWindow",
                                                           "Related words show up here.\n"
-                                                          "Cmd+C to copy a synonym to the clipboard.\n"
+                                                          "%1 to copy a synonym to the clipboard.\n"
                                                           "Double-click to find matching roots.",
-                                                          nullptr));
+                                                          nullptr)
+                                  .arg(QKeySequence(QKeySequence::Copy).toString(QKeySequence::NativeText)));
     comboBox->setToolTip(QCoreApplication::translate("MainWindow",
                                                      "Type a word or phrase and press\n"
                                                      "the Return key or click a button\n"
@@ -288,7 +291,7 @@ void Ui_MainWindow::retranslateUi(QMainWindow *MainWindow)
         QCoreApplication::translate("MainWindow", "Show all root words and phrases", nullptr));
     showAllRootsButton->setText(QCoreApplication::translate("MainWindow", "Show All", nullptr));
     checkBoxSort->setToolTip(
-        QCoreApplication::translate("MainWindow", "Sort Synonyms Alphabetically\nor by commoness", nullptr));
+        QCoreApplication::translate("MainWindow", "Sort Synonyms Alphabetically\nor by commonness", nullptr));
     checkBoxSort->setText(QCoreApplication::translate("MainWindow", "Alphabetize Synonyms", nullptr));
     dupLabel->setToolTip(QCoreApplication::translate("MainWindow", "Echoes line above", nullptr));
     dupLabel->setText(QCoreApplication::translate("MainWindow", "TextLabel", nullptr));

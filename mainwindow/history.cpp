@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QListWidgetItem>
+#include <QSignalBlocker>
 
 using namespace lexivault;
 
@@ -54,6 +55,23 @@ void MainWindow::on_dblClkRoot(QListWidgetItem *item)
 
 void MainWindow::clear_history()
 {
-    comboBox->clear();
+    // QComboBox::clear() empties an editable box's line edit too. The entry
+    // keeps its text and selection, and as its text does not change in the
+    // end, no search runs for the detour through the empty text.
+    const QString text = lineEdit->text();
+    const int selectionStart = lineEdit->selectionStart();
+    const int selectionLength = lineEdit->selectionLength();
+    const int cursor = lineEdit->cursorPosition();
+    {
+        const QSignalBlocker blocker(lineEdit);
+        comboBox->clear();
+        lineEdit->setText(text);
+        if (selectionStart >= 0 && cursor == selectionStart)
+            lineEdit->setSelection(selectionStart + selectionLength, -selectionLength);
+        else if (selectionStart >= 0)
+            lineEdit->setSelection(selectionStart, selectionLength);
+        else
+            lineEdit->setCursorPosition(cursor);
+    }
     write_settings();
 }

@@ -4,6 +4,9 @@
 #include "app/programconstants.h"
 #include "dialogs/simpledialog.h"
 #include "mainwindow/screenbound.h"
+#include "widgets/listcopyblocker.h"
+#include "widgets/returnkeywatcher.h"
+#include "widgets/widestrowdelegate.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,12 +26,22 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     // window larger than its screen; the label's text is clipped instead.
     dupLabel->setMinimumWidth(1);
     new ScreenBound(this);
+    // Both lists are rebuilt whole on every search; one row size per
+    // layout keeps that within a frame.
+    new WidestRowDelegate(rootWidget);
+    new WidestRowDelegate(synonymWidget);
+    // Ctrl+C copies a list's selection through copy_act alone.
+    new ListCopyBlocker(rootWidget);
+    new ListCopyBlocker(synonymWidget);
     setWindowTitle(_T("MainWindow", _app_name + QStringLiteral(" v") + _release));
 
     icon = QIcon(_iconFile);
     QApplication::setWindowIcon(icon);
 
     lineEdit = comboBox->lineEdit();
+    // The editable box's default completer would complete typing inline
+    // from the history, ignoring case; the history stays in the drop-down.
+    comboBox->setCompleter(nullptr);
     clipboard = QGuiApplication::clipboard();
 
     create_actions();
@@ -55,8 +68,18 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
     set_color_appearance();
 
     lineEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(_pat), lineEdit));
+    // The restored text was set while no validator was there, so the entry
+    // still counts it as acceptable and would undo every edit that leaves
+    // it refused. Setting it again lets the validator judge it (the entry
+    // judges only a text that changes, hence the detour through the empty
+    // one); no connection exists yet, so nothing runs.
+    const QString restored = lineEdit->text();
+    lineEdit->clear();
+    lineEdit->setText(restored);
 
     connect(lineEdit, &QLineEdit::returnPressed, this, &MainWindow::on_returnKeyPressed);
+    connect(new ReturnKeyWatcher(lineEdit), &ReturnKeyWatcher::returnPressedOnRefusedText, this,
+            &MainWindow::on_returnKeyPressed);
     connect(lineEdit, &QLineEdit::textChanged, this, &MainWindow::on_LineEditChange);
     connect(lineEdit, &QLineEdit::selectionChanged, this, &MainWindow::on_lineEditSelChanged);
     connect(rootWidget, &QListWidget::itemSelectionChanged, this, &MainWindow::on_rootSelChanged);

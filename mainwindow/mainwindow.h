@@ -13,8 +13,6 @@
 #include <QSize>
 
 #include <memory>
-#include <optional>
-#include <vector>
 
 class QAction;
 class QClipboard;
@@ -112,16 +110,13 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // Search helper (search.cpp): for every text of `index`, by handle,
-    // whether the pattern glob_to_re makes of `glob` + "$" matches it;
-    // nothing when that pattern is no valid expression.
-    std::optional<std::vector<bool>> texts_matching_whole(const lexivault::ThesaurusIndex &index,
-                                                          const QString &glob) const;
-    // `all_roots` as texts, copied once into adjacent memory, since every
-    // search walks all of them (search.cpp).
-    const QStringList &root_texts() const;
-    mutable QStringList root_texts_;
-    mutable const lexivault::ThesaurusIndex *root_texts_index_ = nullptr;
+    // The index the thesaurus views share; an empty one before the load
+    // (search.cpp).
+    const lexivault::ThesaurusIndex &thesaurusIndex() const;
+
+public:
+    // The one row of both lists after a search that matched nothing.
+    static const QString nothingFound;
 
 public:
     // State. Public so that the start-up code and the tests can reach it,

@@ -1,5 +1,8 @@
 #include "mainwindow/mainwindow.h"
 
+#include "thesaurus/thesaurussearch.h"
+#include "widgets/widestrowdelegate.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -7,34 +10,14 @@
 #include <QListWidget>
 #include <QListWidgetItem>
 
-#include <algorithm>
-#include <vector>
-
 using namespace lexivault;
-
-namespace {
-
-const QString nothingFound = QStringLiteral("[nothing found]");
-
-// The file-order synonyms of the root line at `line` of `all_roots`. The
-// window's maps and root list share one index, so the handles are read
-// directly; a map on another index is asked by the root's text.
-std::span<const TextId> lineSynonyms(const SynonymMap &roots, const RootList &allRoots, qsizetype line)
-{
-    const ThesaurusIndex *index = roots.index();
-    if (index && index == allRoots.index())
-        return index->synonyms(allRoots.idAt(line));
-    return roots.value(allRoots.at(line));
-}
-
-} // namespace
 
 void MainWindow::show_synonyms(const QString &root)
 {
     synonymWidget->clear();
     const SynonymMap &map = alphaSort ? rootsAlphaSyn : roots;
     if (map.contains(root))
-        synonymWidget->addItems(map.texts(root));
+        WidestRowDelegate::addItems(synonymWidget, map.texts(root));
     else
         synonymWidget->addItem(nothingFound);
     synonymWidget->scrollToTop();
@@ -88,20 +71,8 @@ void MainWindow::on_dblClickSyn(QListWidgetItem *item)
     }
 
     rootWidget->clear();
-
-    // Handles are compared instead of texts; a word the thesaurus does not
-    // hold at all is no root's synonym.
-    QStringList found;
-    const ThesaurusIndex *index = roots.index();
-    if (const std::optional<TextId> wordId = index ? index->find(word) : std::nullopt) {
-        const QStringList &rootTexts = root_texts();
-        for (qsizetype line = 0; line < all_roots.size(); ++line) {
-            const std::span<const TextId> synonyms = lineSynonyms(roots, all_roots, line);
-            if (std::find(synonyms.begin(), synonyms.end(), *wordId) != synonyms.end())
-                found.append(rootTexts.at(line));
-        }
-    }
-    rootWidget->addItems(found);
+    const ThesaurusIndex &index = thesaurusIndex();
+    WidestRowDelegate::addItems(rootWidget, rootTexts(index, findRootsWithSynonym(index, word)));
     rootWidget->scrollToTop();
 
     synonymWidget->clear();
@@ -114,18 +85,9 @@ void MainWindow::find_roots_with_syn()
     synonymWidget->clear();
 
     const QString txt = lineEdit->text();
-    QStringList found;
-    const ThesaurusIndex *index = roots.index();
+    const ThesaurusIndex &index = thesaurusIndex();
     // A pattern that is no valid expression matches nothing.
-    if (const auto matching = index ? texts_matching_whole(*index, txt) : std::nullopt) {
-        const std::vector<bool> &hit = *matching;
-        const QStringList &rootTexts = root_texts();
-        for (qsizetype line = 0; line < all_roots.size(); ++line) {
-            const std::span<const TextId> synonyms = lineSynonyms(roots, all_roots, line);
-            if (std::any_of(synonyms.begin(), synonyms.end(), [&](TextId id) { return hit[id]; }))
-                found.append(rootTexts.at(line));
-        }
-    }
-    rootWidget->addItems(found);
+    if (const auto found = findRootsWithSynonymMatching(index, txt))
+        WidestRowDelegate::addItems(rootWidget, rootTexts(index, *found));
     rootWidget->scrollToTop();
 }

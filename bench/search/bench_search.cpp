@@ -1,9 +1,11 @@
 // Times the searches of the main window on the shipped thesaurus: the root
 // search with its list rebuild per entry, the synonym display of the
 // largest root in both orders, the exact-word search of a synonym
-// double-click and the whole-synonym pattern search. Each figure is the
-// median of several runs; "+ layout" adds the event processing that lays
-// out and paints the rebuilt lists.
+// double-click, the whole-synonym pattern search and a font preview with
+// every root listed. Each figure is the median of several runs; "+ layout"
+// adds what the user waits for after the handler: the posted events and
+// the lists' delayed layout, then one paint of each list's viewport. The
+// verdict is taken on that full time.
 //
 // Usage: bench_search [runs]   (run from anywhere; it reads the data file
 // from the Resources folder beside itself, like the program)
@@ -15,6 +17,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFont>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QListWidgetItem>
@@ -41,19 +44,31 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// Runs what the event loop would run next: posted events (style and font
+// changes among them) and the item views' delayed layout, then paints both
+// lists once, which lays out whatever is still pending.
+void settle(MainWindow &w)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    w.rootWidget->viewport()->repaint();
+    w.synonymWidget->viewport()->repaint();
+}
+
 // `prepare` runs untimed before every run.
-Figure measure(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
+Figure measure(MainWindow &w, int runs, const std::function<void()> &prepare,
+               const std::function<void()> &work)
 {
     std::vector<double> handler;
     std::vector<double> total;
     for (int i = 0; i < runs; ++i) {
         prepare();
-        QCoreApplication::processEvents();
+        settle(w);
         QElapsedTimer timer;
         timer.start();
         work();
         const qint64 afterHandler = timer.nsecsElapsed();
-        QCoreApplication::processEvents();
+        settle(w);
         const qint64 afterLayout = timer.nsecsElapsed();
         handler.push_back(double(afterHandler) / 1e6);
         total.push_back(double(afterLayout) / 1e6);
@@ -71,7 +86,7 @@ void print(const char *what, const QString &arg, const Figure &f, double targetM
 {
     const QString label = QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(what), arg);
     std::printf("%-44s %8.2f ms %10.2f ms %8.0f ms  %-4s %7d\n", qPrintable(label), f.handlerMs,
-                f.withLayoutMs, targetMs, f.handlerMs <= targetMs ? "ok" : "MISS", rows);
+                f.withLayoutMs, targetMs, f.withLayoutMs <= targetMs ? "ok" : "MISS", rows);
 }
 
 } // namespace
@@ -105,11 +120,11 @@ int main(int argc, char *argv[])
 
     const auto nothing = [] {};
 
-    for (const char *entry : {"h", "ha", "hap", "happ", "*ness", "", "zzz"}) {
+    for (const char *entry : {"h", "ha", "hap", "happ", "*n", "*ness", "*", "", "zzz"}) {
         const QString text = QString::fromLatin1(entry);
         setEntryQuietly(w, text);
-        const Figure f = measure(runs, nothing, [&] { w.on_LineEditChange(); });
-        print("root search", text, f, text.isEmpty() ? 50 : 16, w.rootWidget->count());
+        const Figure f = measure(w, runs, nothing, [&] { w.on_LineEditChange(); });
+        print("root search", text, f, 16, w.rootWidget->count());
     }
 
     // The root with the most synonyms.
@@ -125,7 +140,7 @@ int main(int argc, char *argv[])
     }
     for (const bool alphabetical : {false, true}) {
         w.alphaSort = alphabetical;
-        const Figure f = measure(runs, nothing, [&] { w.show_synonyms(largest); });
+        const Figure f = measure(w, runs, nothing, [&] { w.show_synonyms(largest); });
         print(alphabetical ? "show_synonyms alphabetical" : "show_synonyms file order", largest, f, 16,
               w.synonymWidget->count());
     }
@@ -134,15 +149,26 @@ int main(int argc, char *argv[])
     {
         const QString word = QStringLiteral("glad");
         QListWidgetItem item(word);
-        const Figure f = measure(runs, nothing, [&] { w.on_dblClickSyn(&item); });
-        print("on_dblClickSyn", word, f, 5, w.rootWidget->count());
+        const Figure f = measure(w, runs, nothing, [&] { w.on_dblClickSyn(&item); });
+        print("on_dblClickSyn", word, f, 16, w.rootWidget->count());
     }
 
     for (const char *entry : {"glad", "glad*", "*ing"}) {
         const QString text = QString::fromLatin1(entry);
         setEntryQuietly(w, text);
-        const Figure f = measure(runs, nothing, [&] { w.find_roots_with_syn(); });
+        const Figure f = measure(w, runs, nothing, [&] { w.find_roots_with_syn(); });
         print("find_roots_with_syn", text, f, 20, w.rootWidget->count());
+    }
+
+    {
+        // Every root listed; two fonts in turn, so that each run changes it.
+        setEntryQuietly(w, QString());
+        w.on_LineEditChange();
+        const QFont fonts[]
+            = {QFont(QStringLiteral("DejaVu Sans"), 13), QFont(QStringLiteral("DejaVu Serif"), 11)};
+        int turn = 0;
+        const Figure f = measure(w, runs, nothing, [&] { w.preview_font(fonts[turn++ % 2]); });
+        print("preview_font, all roots listed", fonts[0].family(), f, 30, w.rootWidget->count());
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void copyFromFocusedList_data();
     void copyFromFocusedList();
     void copyActionsAndShortcut();
+    void copyKeyWithNothingSelected_data();
+    void copyKeyWithNothingSelected();
     void copyLineEdit_data();
     void copyLineEdit();
     void paste_data();
@@ -171,6 +174,40 @@ void TestClipboard::copyActionsAndShortcut()
     clipboard()->setText(untouched);
     QTest::keyClick(w->synonymWidget, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard()->text(), QStringLiteral("glad\ncheerful\n"));
+}
+
+void TestClipboard::copyKeyWithNothingSelected_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("rootSelected");
+
+    QTest::newRow("synonym list") << "synonymWidget" << false;
+    QTest::newRow("synonym list, a root selected") << "synonymWidget" << true;
+    QTest::newRow("root list") << "rootWidget" << false;
+}
+
+// The key itself, pressed on a list that has a current item but no
+// selection: the list view's own copy of its current item must not run.
+void TestClipboard::copyKeyWithNothingSelected()
+{
+    QFETCH(QString, list);
+    QFETCH(bool, rootSelected);
+
+    showLists(rootSelected, {"glad", "content", "cheerful"});
+    auto *view = qobject_cast<QListWidget *>(widgetNamed(list));
+    QVERIFY(view);
+    view->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+    if (view == w->synonymWidget)
+        view->clearSelection();
+    QVERIFY(view->selectedItems().isEmpty());
+    QVERIFY(view->currentItem());
+    QCOMPARE(w->copy_act->isEnabled(), rootSelected);
+    view->setFocus();
+    QTRY_VERIFY(view->hasFocus());
+
+    clipboard()->setText(untouched);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard()->text(), untouched);
 }
 
 void TestClipboard::copyLineEdit_data()

@@ -4,7 +4,10 @@
 
 #include <QApplication>
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextDocument>
 
 using namespace lexivault;
@@ -61,6 +64,7 @@ private Q_SLOTS:
     void figuresAndPhrases();
     void programNamePlaces();
     void logFileSection();
+    void logPathKeepsItsWordsTogether();
     void licence();
     void aboutLines();
     void aboutLinksAndEntities();
@@ -137,7 +141,7 @@ void TestHelpText::introduction()
     QCOMPARE(lines[1], QStringLiteral("Lexivault aids in finding words related to a given word or phrase."));
     QCOMPARE(
         lines[2],
-        QStringLiteral("Lexivault knows about 30,000 root words and about 130,000 unique related words."));
+        QStringLiteral("Lexivault knows about 30,000 root words and about 100,000 unique related words."));
     QCOMPARE(lines[3],
              QStringLiteral("Altogether, Lexivault has about 2.5 million (non-unique) related<br>"));
     QVERIFY(intro.contains(QStringLiteral("\nwords associated with its root words")));
@@ -152,7 +156,7 @@ void TestHelpText::codeElements()
     for (const QString &r : raw)
         names.append(decodeEntities(r));
 
-    const QString quotedLog = QLatin1Char('"') + logfile + QLatin1Char('"');
+    const QString quotedLog = nb(QLatin1Char('"') + logfile + QLatin1Char('"'));
     const QStringList expected {nb(QStringLiteral("Root Word or Phrase")),
                                 QStringLiteral("synonyms"),
                                 QStringLiteral("Edit->Copy"),
@@ -169,13 +173,13 @@ void TestHelpText::codeElements()
                                 QStringLiteral("Edit") + arrow + nb(QStringLiteral("Change Font...")),
                                 quotedLog,
                                 QStringLiteral("Help") + arrow
-                                    + nb(QStringLiteral("Uninstall Lexivault..."))};
+                                    + nb(QStringLiteral("Uninstall Lexivault. . ."))};
     QCOMPARE(names, expected);
 
-    // Only the button's name keeps an ordinary space; the log path is a
-    // path, not a name. The first menu path has "->", the others the arrow.
+    // Only the button's name keeps an ordinary space. The first menu path
+    // has "->", the others the arrow.
     for (const QString &name : names) {
-        if (name == QStringLiteral("Roget's Thesaurus") || name == quotedLog)
+        if (name == QStringLiteral("Roget's Thesaurus"))
             continue;
         QVERIFY2(!name.contains(QLatin1Char(' ')), qPrintable(name));
     }
@@ -197,7 +201,7 @@ void TestHelpText::figuresAndPhrases_data()
 {
     QTest::addColumn<QString>("phrase");
     for (const char *p :
-         {"about 30,000", "about 130,000", "about 2.5 million (non-unique)", "Cmd+C keys",
+         {"about 30,000", "about 100,000", "about 2.5 million (non-unique)", "the Ctrl+C keys",
           "* matches any number of any characters,\nincluding none; ? matches exactly one character.",
           "To get a list of all the roots having a particular synonym, type the\n",
           "<em>formal existence</em>", "<em>quantity</em>",
@@ -225,7 +229,8 @@ void TestHelpText::programNamePlaces()
     QVERIFY(shown.contains(QStringLiteral("Moby Thesaurus.")));
     QVERIFY(shown.contains(QStringLiteral("Edit->Copy")));
     // toPlainText() turns no-break spaces into spaces.
-    QVERIFY(shown.contains(QStringLiteral("Help") + arrow + QStringLiteral("Uninstall Lexivault...")));
+    QVERIFY(shown.contains(QStringLiteral("Help") + arrow + QStringLiteral("Uninstall Lexivault. . .")));
+    QVERIFY(!shown.contains(QStringLiteral("Cmd")));
 }
 
 void TestHelpText::logFileSection()
@@ -233,9 +238,31 @@ void TestHelpText::logFileSection()
     const QString section = _help_text.mid(_help_text.indexOf(QStringLiteral("<h3>Log File</h3>")));
     const QString paragraph = captures(section, QStringLiteral("<p>(.*?)</p>")).value(0);
     QCOMPARE(decodeEntities(paragraph),
-             QStringLiteral("If an error occurs it is logged in file<br>\n<code>\"") + logfile
+             QStringLiteral("If an error occurs it is logged in file<br>\n<code>\"") + nb(logfile)
                  + QStringLiteral("\"</code>."));
     QVERIFY(logfile.endsWith(QStringLiteral("/Lexivault.log")));
+}
+
+// A home folder with a space in its name: the quoted path is one name.
+void TestHelpText::logPathKeepsItsWordsTogether()
+{
+    const QByteArray home = qgetenv("HOME");
+    QTemporaryDir parent;
+    QVERIFY(parent.isValid());
+    const QString spaced = parent.path() + QStringLiteral("/my home");
+    QVERIFY(QDir().mkpath(spaced));
+    qputenv("HOME", QFile::encodeName(spaced));
+    initProgramConstants();
+    initHelpText();
+    const QString page = _help_text;
+    const QString log = logfile;
+    qputenv("HOME", home);
+    initProgramConstants();
+    initHelpText();
+
+    QVERIFY(log.contains(QLatin1Char(' ')));
+    QVERIFY(page.contains(QStringLiteral("<code>\"") + nb(log) + QStringLiteral("\"</code>")));
+    QVERIFY(!page.contains(log));
 }
 
 void TestHelpText::licence()

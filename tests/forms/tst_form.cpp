@@ -240,7 +240,7 @@ void TestForm::texts_data()
     QTest::newRow("12 findRootsButton") << "findRootsButton" << text << "Find in Root Word or Phrase List";
     QTest::newRow("13 synonymWidget tip")
         << "synonymWidget" << toolTip
-        << "Related words show up here.\nCmd+C to copy a synonym to the clipboard.\n"
+        << "Related words show up here.\nCtrl+C to copy a synonym to the clipboard.\n"
            "Double-click to find matching roots.";
     QTest::newRow("14 comboBox tip")
         << "comboBox" << toolTip
@@ -254,7 +254,7 @@ void TestForm::texts_data()
         << "showAllRootsButton" << statusTip << "Show all root words and phrases";
     QTest::newRow("19 showAllRootsButton") << "showAllRootsButton" << text << "Show All";
     QTest::newRow("20 checkBoxSort tip")
-        << "checkBoxSort" << toolTip << "Sort Synonyms Alphabetically\nor by commoness";
+        << "checkBoxSort" << toolTip << "Sort Synonyms Alphabetically\nor by commonness";
     QTest::newRow("21 checkBoxSort") << "checkBoxSort" << text << "Alphabetize Synonyms";
     QTest::newRow("22 dupLabel tip") << "dupLabel" << toolTip << "Echoes line above";
     QTest::newRow("23 dupLabel") << "dupLabel" << text << "TextLabel";
@@ -296,7 +296,8 @@ void TestForm::textsGoThroughTranslate()
     QVERIFY(translator.allWithoutDisambiguation);
     QCOMPARE(f.window.windowTitle(), QStringLiteral("T:Lexivault"));
     QCOMPARE(f.ui.helpButton->text(), QStringLiteral("T:Help"));
-    QCOMPARE(f.ui.checkBoxSort->toolTip(), QStringLiteral("T:Sort Synonyms Alphabetically\nor by commoness"));
+    QCOMPARE(f.ui.checkBoxSort->toolTip(),
+             QStringLiteral("T:Sort Synonyms Alphabetically\nor by commonness"));
     // The one text set directly.
     QCOMPARE(f.ui.quitButton->toolTip(), QString());
     QCOMPARE(f.ui.comboBox->count(), 0);

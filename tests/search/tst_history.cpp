@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -67,7 +68,12 @@ private Q_SLOTS:
     void trims_data();
     void trims();
     void brokenRootFromDoubleClick();
+    void clearHistory_data();
     void clearHistory();
+    void historyDoesNotCompleteTyping();
+    void returnOnRefusedText_data();
+    void returnOnRefusedText();
+    void restoredRefusedEntryStaysEditable();
     void debugTraces_data();
     void debugTraces();
 };
@@ -267,21 +273,173 @@ void TestHistory::brokenRootFromDoubleClick()
     QCOMPARE(texts(w->synonymWidget), QStringList {"paren"});
 }
 
+void TestHistory::clearHistory_data()
+{
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength"); // negative: selected backwards
+    QTest::addColumn<int>("cursor");
+
+    QTest::newRow("whole text selected") << 0 << 4 << 4;
+    QTest::newRow("part selected") << 1 << 2 << 3;
+    QTest::newRow("part selected backwards") << 3 << -2 << 1;
+    QTest::newRow("no selection") << -1 << 0 << 2;
+}
+
+// The history goes, the entry stays as it was, and nothing is searched
+// again.
 void TestHistory::clearHistory()
 {
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(int, cursor);
+
     const auto w = makeWindow(data);
     w->comboBox->addItems({"one", "two", "three"});
+    w->comboBox->setCurrentIndex(1);
     search(*w, "hope");
+    if (selectionStart >= 0)
+        w->lineEdit->setSelection(selectionStart, selectionLength);
+    else
+        w->lineEdit->setCursorPosition(cursor);
+    const QString selected = w->lineEdit->selectedText();
     w->write_settings();
     QSettings stored;
     QCOMPARE(stored.value(QStringLiteral("General/ComboBoxItems")).toStringList().size(), 3);
+    QSignalSpy textChanges(w->lineEdit, &QLineEdit::textChanged);
+    QVERIFY(textChanges.isValid());
+    QSignalSpy rootsRebuilt(w->rootWidget->model(), &QAbstractItemModel::rowsInserted);
+    QVERIFY(rootsRebuilt.isValid());
 
     w->clear_history_act->trigger();
+
     QCOMPARE(w->comboBox->count(), 0);
-    // The combo box may reset its entry as its current item goes; the root
-    // list then follows the entry.
-    QCOMPARE(w->dupLabel->text(), w->lineEdit->text());
+    QCOMPARE(w->lineEdit->text(), QStringLiteral("hope"));
+    QCOMPARE(w->lineEdit->selectedText(), selected);
+    QCOMPARE(w->lineEdit->cursorPosition(), cursor);
+    QCOMPARE(textChanges.count(), 0);
+    QCOMPARE(rootsRebuilt.count(), 0);
+    QCOMPARE(texts(w->rootWidget), QStringList {"hope"});
+    QCOMPARE(texts(w->synonymWidget), QStringList {"wish"});
     QVERIFY(stored.value(QStringLiteral("General/ComboBoxItems")).toStringList().isEmpty());
+    QCOMPARE(stored.value(QStringLiteral("General/LineEdit")).toString(), QStringLiteral("hope"));
+}
+
+// The history is offered in the drop-down only; typing is never completed
+// from it.
+void TestHistory::historyDoesNotCompleteTyping()
+{
+    const auto w = makeWindow(data);
+    w->comboBox->addItem(QStringLiteral("happy"));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->lineEdit->setFocus();
+    w->lineEdit->clear();
+
+    QTest::keyClick(w->lineEdit, 'h');
+    QCOMPARE(w->lineEdit->text(), QStringLiteral("h"));
+    QCOMPARE(texts(w->rootWidget), (QStringList {"hap", "Hap", "happy", "harp", "hope"}));
+    QTest::keyClicks(w->lineEdit, QStringLiteral("ap"));
+    QCOMPARE(w->lineEdit->text(), QStringLiteral("hap"));
+    QCOMPARE(texts(w->rootWidget), (QStringList {"hap", "Hap", "happy"}));
+    QVERIFY(w->lineEdit->selectedText().isEmpty());
+    QTest::keyClick(w->lineEdit, Qt::Key_Return);
+    QCOMPARE(history(w->comboBox), (QStringList {"hap", "happy"}));
+}
+
+void TestHistory::returnOnRefusedText_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QStringList>("synonyms");
+
+    // A broken expression lists no root, so the entry's text is the word.
+    QTest::newRow("double-clicked root, Return") << "root" << int(Qt::Key_Return) << "a (b"
+                                                 << "a (b" << QStringList {"paren"};
+    QTest::newRow("double-clicked root, Enter") << "root" << int(Qt::Key_Enter) << "a (b"
+                                                << "a (b" << QStringList {"paren"};
+    QTest::newRow("double-clicked marker")
+        << "marker" << int(Qt::Key_Return) << nothingFound << nothingFound << QStringList {nothingFound};
+    QTest::newRow("history entry") << "history" << int(Qt::Key_Return) << "hope ("
+                                   << "hope (" << QStringList {nothingFound};
+    // Nothing matches, so the marker row is the word.
+    QTest::newRow("history entry matching nothing")
+        << "history" << int(Qt::Key_Return) << QStringLiteral("café") << nothingFound
+        << QStringList {nothingFound};
+}
+
+// QLineEdit signals Return only for text its validator accepts; text the
+// program put into the entry must reach the Return handler all the same,
+// once per key.
+void TestHistory::returnOnRefusedText()
+{
+    QFETCH(QString, how);
+    QFETCH(int, key);
+    QFETCH(QString, text);
+    QFETCH(QString, entered);
+    QFETCH(QStringList, synonyms);
+
+    const auto w = makeWindow(data);
+    w->comboBox->addItem(QStringLiteral("seed"));
+    if (how == QLatin1String("root")) {
+        search(*w, "a");
+        Q_EMIT w->rootWidget->itemDoubleClicked(row(w->rootWidget, text));
+    } else if (how == QLatin1String("marker")) {
+        search(*w, "zzz");
+        Q_EMIT w->rootWidget->itemDoubleClicked(w->rootWidget->item(0));
+    } else {
+        w->comboBox->addItem(text);
+        w->comboBox->setCurrentIndex(1);
+    }
+    QCOMPARE(w->lineEdit->text(), text);
+    QVERIFY(!w->lineEdit->hasAcceptableInput());
+
+    lexivault::setDebugTracing(true);
+    const QString written = capturedStderr([&] { QTest::keyClick(w->lineEdit, Qt::Key(key)); });
+    lexivault::setDebugTracing(false);
+
+    QCOMPARE(written.count(QStringLiteral("on_returnKeyPressed called")), 1);
+    QCOMPARE(texts(w->synonymWidget), synonyms);
+    QCOMPARE(history(w->comboBox).count(entered), 1);
+    QCOMPARE(w->lineEdit->text(), text);
+    QCOMPARE(w->lineEdit->selectedText(), text);
+}
+
+// Text restored with characters the validator refuses was set before the
+// validator came; the user can still edit it.
+void TestHistory::restoredRefusedEntryStaysEditable()
+{
+    testsupport::clearSettings();
+    {
+        QSettings stored;
+        stored.setValue(QStringLiteral("General/LineEdit"), QStringLiteral("café 42"));
+        // Into an empty history Qt's combo box would make the first entry
+        // current, and so replace the entry text.
+        stored.setValue(QStringLiteral("General/ComboBoxItems"), QStringList {QStringLiteral("seed")});
+    }
+    testsupport::installThesaurus(data);
+    MainWindow w;
+    QCOMPARE(w.lineEdit->text(), QStringLiteral("café 42"));
+
+    QTest::keyClick(w.lineEdit, Qt::Key_End);
+    QTest::keyClick(w.lineEdit, Qt::Key_Backspace);
+    QCOMPARE(w.lineEdit->text(), QStringLiteral("café 4"));
+    QCOMPARE(w.dupLabel->text(), QStringLiteral("café 4"));
+    // Return reaches the handler on this text too: nothing matched, so the
+    // marker row is the word.
+    QTest::keyClick(w.lineEdit, Qt::Key_Return);
+    QCOMPARE(history(w.comboBox), (QStringList {nothingFound, QStringLiteral("seed")}));
+    QCOMPARE(w.lineEdit->text(), QStringLiteral("caf\u00e9 4"));
+    QCOMPARE(texts(w.synonymWidget), QStringList {nothingFound});
+    // Once the text is acceptable again, the validator refuses as before.
+    QTest::keyClick(w.lineEdit, Qt::Key_End);
+    QTest::keyClick(w.lineEdit, Qt::Key_Backspace);
+    QTest::keyClick(w.lineEdit, Qt::Key_Backspace);
+    QTest::keyClick(w.lineEdit, Qt::Key_Backspace);
+    QCOMPARE(w.lineEdit->text(), QStringLiteral("caf"));
+    QTest::keyClick(w.lineEdit, '4');
+    QCOMPARE(w.lineEdit->text(), QStringLiteral("caf"));
 }
 
 void TestHistory::debugTraces_data()

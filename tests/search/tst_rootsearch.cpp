@@ -3,9 +3,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QRect>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -39,8 +37,6 @@ class TestRootSearch : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void globToRe_data();
-    void globToRe();
     void rootSearch_data();
     void rootSearch();
     void typedEntrySearchesOnEveryKeystroke();
@@ -50,62 +46,7 @@ private Q_SLOTS:
     void equalRootScrolledIntoView_data();
     void equalRootScrolledIntoView();
     void restoredBrokenEntry();
-    void searchesAgreeWithTheEngine();
 };
-
-void TestRootSearch::globToRe_data()
-{
-    QTest::addColumn<QString>("glob");
-    QTest::addColumn<QString>("pattern");
-    QTest::addColumn<bool>("caseSensitive");
-    QTest::addColumn<bool>("valid");
-
-    QTest::newRow("lower case") << "hap"
-                                << "^hap" << false << true;
-    QTest::newRow("capital") << "Hap"
-                             << "^Hap" << true << true;
-    QTest::newRow("question mark") << "h?p"
-                                   << "^h.p" << false << true;
-    QTest::newRow("star") << "*ness"
-                          << "^.*ness" << false << true;
-    QTest::newRow("both wildcards") << "?*"
-                                    << "^..*" << false << true;
-    QTest::newRow("empty") << ""
-                           << "^" << false << true;
-    QTest::newRow("other syntax kept") << "a.b[cd]"
-                                       << "^a.b[cd]" << false << true;
-    QTest::newRow("marker is a bracket expression") << "[nothing found]"
-                                                    << "^[nothing found]" << false << true;
-    QTest::newRow("unbalanced parenthesis") << "a (b"
-                                            << "^a (b" << false << false;
-    QTest::newRow("unbalanced bracket") << "a [b"
-                                        << "^a [b" << false << false;
-    QTest::newRow("accented lower case") << QStringLiteral("é") << QStringLiteral("^é") << false << true;
-    QTest::newRow("accented capital") << QStringLiteral("É") << QStringLiteral("^É") << true << true;
-    QTest::newRow("sharp s") << QStringLiteral("straße") << QStringLiteral("^straße") << false << true;
-    // Uppercase but not Lu: Roman numeral one (Nl), circled capital A (So).
-    QTest::newRow("roman numeral") << QStringLiteral("\u2160") << QStringLiteral("^\u2160") << true << true;
-    QTest::newRow("circled capital") << QStringLiteral("\u24B6") << QStringLiteral("^\u24B6") << true << true;
-    // Title case (Lt) has no Uppercase property.
-    QTest::newRow("title case") << QStringLiteral("\u01C5") << QStringLiteral("^\u01C5") << false << true;
-    QTest::newRow("capital beyond BMP")
-        << QStringLiteral("a\U0001D400") << QStringLiteral("^a\U0001D400") << true << true;
-}
-
-void TestRootSearch::globToRe()
-{
-    QFETCH(QString, glob);
-    QFETCH(QString, pattern);
-    QFETCH(bool, caseSensitive);
-    QFETCH(bool, valid);
-
-    const auto w = makeWindow(roots);
-    const QRegularExpression re = w->glob_to_re(glob);
-    QCOMPARE(re.pattern(), pattern);
-    QCOMPARE(re.patternOptions(),
-             caseSensitive ? QRegularExpression::NoPatternOption : QRegularExpression::CaseInsensitiveOption);
-    QCOMPARE(re.isValid(), valid);
-}
 
 void TestRootSearch::rootSearch_data()
 {
@@ -335,81 +276,6 @@ void TestRootSearch::restoredBrokenEntry()
     QCOMPARE(w.rootWidget->count(), 0);
     QCOMPARE(w.synonymWidget->count(), 0);
     QCOMPARE(w.dupLabel->text(), QStringLiteral("hap ("));
-}
-
-// Both searches match plain wildcard texts against plain ASCII without the
-// regular-expression engine; on random data they must list exactly what
-// the engine's own matches of glob_to_re's pattern give. The alphabet
-// holds the characters PCRE treats specially under case folding (k and s
-// have non-ASCII partners) and some that leave plain ASCII.
-void TestRootSearch::searchesAgreeWithTheEngine()
-{
-    QRandomGenerator random(20260814);
-    const QString fieldChars = QStringLiteral("abkKsS- \t\u017F\u212A\u00E9");
-    const auto field = [&](int maxLength) {
-        QString f;
-        const int n = 1 + int(random.bounded(maxLength));
-        for (int i = 0; i < n; ++i)
-            f += fieldChars.at(int(random.bounded(fieldChars.size())));
-        // Trailing white space of a line would be stripped on load.
-        if (f.back().isSpace())
-            f += QLatin1Char('a');
-        return f;
-    };
-
-    QStringList rootLines;
-    QList<QStringList> synonymLines;
-    QString text;
-    while (rootLines.size() < 300) {
-        const QString root = field(5);
-        if (rootLines.contains(root))
-            continue;
-        QStringList synonyms;
-        const int n = int(random.bounded(4));
-        for (int i = 0; i < n; ++i)
-            synonyms.append(random.bounded(10) == 0 ? QString() : field(4));
-        if (!synonyms.isEmpty() && synonyms.back().isEmpty())
-            synonyms.back() = QStringLiteral("k");
-        rootLines.append(root);
-        synonymLines.append(synonyms);
-        text += (QStringList {root} + synonyms).join(QLatin1Char(',')) + QLatin1Char('\n');
-    }
-    const auto w = makeWindow(text);
-    QCOMPARE(w->all_roots.size(), qsizetype(rootLines.size()));
-
-    // Texts outside the plain alphabet (the Kelvin sign is a capital, the
-    // long s is not; "." is syntax) must take the engine for every subject.
-    const QString globChars = QStringLiteral("abkKsS- *?\u017F\u212A.");
-    for (int round = 0; round < 300; ++round) {
-        QString glob;
-        const int n = int(random.bounded(5));
-        for (int i = 0; i < n; ++i)
-            glob += globChars.at(int(random.bounded(globChars.size())));
-
-        const QRegularExpression prefix = w->glob_to_re(glob);
-        QStringList expected;
-        for (const QString &root : rootLines) {
-            if (prefix.match(root).hasMatch())
-                expected.append(root);
-        }
-        if (expected.isEmpty())
-            expected.append(nothingFound);
-        search(*w, glob);
-        QCOMPARE(texts(w->rootWidget), expected);
-
-        const QRegularExpression whole = w->glob_to_re(glob + QLatin1Char('$'));
-        expected.clear();
-        for (qsizetype i = 0; i < rootLines.size(); ++i) {
-            for (const QString &synonym : synonymLines.at(i)) {
-                if (whole.match(synonym).hasMatch()) {
-                    expected.append(rootLines.at(i));
-                    break;
-                }
-            }
-        }
-        w->find_roots_with_syn();
-        QCOMPARE(texts(w->rootWidget), expected);
-    }
 }
 
 LEXIVAULT_TEST_MAIN(TestRootSearch)

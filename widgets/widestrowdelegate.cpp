@@ -1,0 +1,264 @@
+#include "widgets/widestrowdelegate.h"
+
+#include <QAbstractItemModel>
+#include <QEvent>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QListWidget>
+#include <QListWidgetItem>
+#include <QStyle>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace {
+
+// Kerning and shaping move a text's width away from the sum of its
+// characters' advances by far less than this share (a few per cent on the
+// thesaurus texts), so a row whose estimate lies below the widest estimate
+// by more than the margin cannot be the widest row.
+constexpr double shareMargin = 0.10;
+constexpr double pixelMargin = 8.0;
+
+QString sizeKey(const QStyleOptionViewItem &option)
+{
+    const QStyle *style = option.widget ? option.widget->style() : nullptr;
+    return option.font.key() + QLatin1Char('|') + QString::number(quintptr(style), 16);
+}
+
+} // namespace
+
+WidestRowDelegate::WidestRowDelegate(QListWidget *list) : QStyledItemDelegate(list), m_list(list)
+{
+    list->setItemDelegate(this);
+    list->setUniformItemSizes(true);
+    list->installEventFilter(this);
+    const QAbstractItemModel *model = list->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, &WidestRowDelegate::rowsInserted);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &WidestRowDelegate::rowsRemoved);
+    connect(model, &QAbstractItemModel::dataChanged, this, &WidestRowDelegate::rowsChanged);
+    connect(model, &QAbstractItemModel::rowsMoved, this, &WidestRowDelegate::contentReordered);
+    connect(model, &QAbstractItemModel::layoutChanged, this, &WidestRowDelegate::contentReordered);
+    connect(model, &QAbstractItemModel::modelReset, this, &WidestRowDelegate::contentReordered);
+    useFont(list->font());
+}
+
+QSize WidestRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (useFont(option.font))
+        m_sizeValid = false;
+    const QString key = sizeKey(option);
+    if (key != m_sizeKey) {
+        m_sizeKey = key;
+        m_exact.clear();
+        m_sizeValid = false;
+    }
+    if (!m_sizeValid) {
+        m_size = widestRow(option, index);
+        m_sizeValid = true;
+        // One size for all would give a taller row the height of the
+        // others; such content is laid out again row by row, which is slow
+        // but rare (a fallback font for a character the font lacks).
+        if (m_mixedHeights && m_list->uniformItemSizes()) {
+            QListWidget *list = m_list;
+            QMetaObject::invokeMethod(
+                list,
+                [list] {
+                    list->setUniformItemSizes(false);
+                    list->doItemsLayout();
+                },
+                Qt::QueuedConnection);
+        }
+    }
+    // A row of printable ASCII has the height of every such row; any other
+    // row keeps its own, which a fallback font can make taller.
+    const int row = index.row();
+    if (row >= 0 && size_t(row) < m_estimates.size() && m_estimates[size_t(row)] < 0.0F)
+        return QSize(m_size.width(), exactSize(option, index).height());
+    return m_size;
+}
+
+bool WidestRowDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::ApplicationFontChange:
+        forgetMeasurements();
+        break;
+    default:
+        break;
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
+}
+
+void WidestRowDelegate::forgetMeasurements()
+{
+    m_sizeKey.clear();
+    m_exact.clear();
+    m_sizeValid = false;
+    useFont(m_list->font());
+}
+
+bool WidestRowDelegate::useFont(const QFont &font) const
+{
+    const QString key = font.key();
+    if (key == m_fontKey)
+        return false;
+    m_fontKey = key;
+    const QFontMetricsF metrics(font);
+    for (size_t i = 0; i < m_advances.size(); ++i)
+        m_advances[i] = float(metrics.horizontalAdvance(QChar(char16_t(0x20 + i))));
+    m_estimates.resize(size_t(m_list->count()));
+    for (int row = 0; row < m_list->count(); ++row)
+        m_estimates[size_t(row)] = estimate(row);
+    return true;
+}
+
+void WidestRowDelegate::addItems(QListWidget *list, const QStringList &texts)
+{
+    auto *delegate = qobject_cast<WidestRowDelegate *>(list->itemDelegate());
+    if (delegate && !delegate->useFont(list->font())) {
+        // The texts can lie scattered in memory (a list of all roots shares
+        // the thesaurus's own), so each is fetched a few rows ahead.
+        constexpr qsizetype ahead = 8;
+        delegate->m_incoming.resize(size_t(texts.size()));
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            if (i + ahead < texts.size())
+                __builtin_prefetch(texts.at(i + ahead).constData());
+            delegate->m_incoming[size_t(i)] = delegate->estimate(texts.at(i));
+        }
+    }
+    list->addItems(texts);
+    if (delegate)
+        delegate->m_incoming.clear();
+}
+
+float WidestRowDelegate::estimate(int row) const
+{
+    // Read in place: a copy of each text would cost more than the estimate.
+    const QVariant display = m_list->item(row)->data(Qt::DisplayRole);
+    if (display.typeId() != QMetaType::QString)
+        return -1.0F;
+    return estimate(*static_cast<const QString *>(display.constData()));
+}
+
+float WidestRowDelegate::estimate(const QString &text) const
+{
+    float sum = 0.0F;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= 0x20 + m_advances.size())
+            return -1.0F;
+        sum += m_advances[u - 0x20];
+    }
+    return sum;
+}
+
+void WidestRowDelegate::contentChanged()
+{
+    m_sizeValid = false;
+    m_list->setUniformItemSizes(true);
+}
+
+void WidestRowDelegate::rowsInserted(const QModelIndex &parent, int first, int last)
+{
+    if (parent.isValid())
+        return;
+    contentChanged();
+    const size_t count = size_t(last - first + 1);
+    if (useFont(m_list->font()))
+        return; // every row estimated afresh
+    if (m_estimates.size() + count != size_t(m_list->count())) {
+        contentReordered();
+        return;
+    }
+    if (m_incoming.size() == count) {
+        m_estimates.insert(m_estimates.begin() + first, m_incoming.begin(), m_incoming.end());
+        return;
+    }
+    m_estimates.insert(m_estimates.begin() + first, count, 0.0F);
+    for (int row = first; row <= last; ++row)
+        m_estimates[size_t(row)] = estimate(row);
+}
+
+void WidestRowDelegate::rowsRemoved(const QModelIndex &parent, int first, int last)
+{
+    if (parent.isValid())
+        return;
+    contentChanged();
+    const size_t count = size_t(last - first + 1);
+    if (size_t(last) < m_estimates.size() && m_estimates.size() - count == size_t(m_list->count()))
+        m_estimates.erase(m_estimates.begin() + first, m_estimates.begin() + last + 1);
+    else
+        contentReordered();
+}
+
+void WidestRowDelegate::rowsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
+{
+    contentChanged();
+    if (size_t(bottomRight.row()) >= m_estimates.size()) {
+        contentReordered();
+        return;
+    }
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+        m_estimates[size_t(row)] = estimate(row);
+}
+
+void WidestRowDelegate::contentReordered()
+{
+    contentChanged();
+    m_fontKey.clear();
+    useFont(m_list->font());
+}
+
+QSize WidestRowDelegate::exactSize(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const auto found = m_exact.constFind(text);
+    if (found != m_exact.constEnd())
+        return *found;
+    const QSize size = QStyledItemDelegate::sizeHint(option, index);
+    m_exact.insert(text, size);
+    return size;
+}
+
+QSize WidestRowDelegate::widestRow(const QStyleOptionViewItem &option, const QModelIndex &sample) const
+{
+    const QAbstractItemModel *model = m_list->model();
+    const int rows = int(m_estimates.size());
+    int widestEstimateRow = -1;
+    float widestEstimate = -1.0F;
+    for (int row = 0; row < rows; ++row) {
+        if (m_estimates[size_t(row)] > widestEstimate) {
+            widestEstimate = m_estimates[size_t(row)];
+            widestEstimateRow = row;
+        }
+    }
+    // Every row that could be the widest is measured: the rows near the
+    // widest estimate and every row that has no estimate.
+    const float threshold = float(double(widestEstimate) * (1.0 - shareMargin) - pixelMargin);
+    int width = 0;
+    int height = -1;
+    int otherHeight = -1;
+    m_mixedHeights = false;
+    for (int row = 0; row < rows; ++row) {
+        const float e = m_estimates[size_t(row)];
+        if (e >= 0.0F && e < threshold)
+            continue;
+        const QSize size = exactSize(option, model->index(row, 0));
+        width = std::max(width, size.width());
+        if (row == widestEstimateRow) {
+            height = size.height();
+        } else if (e < 0.0F) {
+            if (otherHeight >= 0 && otherHeight != size.height())
+                m_mixedHeights = true;
+            otherHeight = size.height();
+        }
+    }
+    if (height < 0)
+        height = otherHeight >= 0 ? otherHeight : QStyledItemDelegate::sizeHint(option, sample).height();
+    else if (otherHeight >= 0 && otherHeight != height)
+        m_mixedHeights = true;
+    return QSize(width, height);
+}
