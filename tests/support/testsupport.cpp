@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <lzma.h>
+#include "xzencode/xzencode.h"
 
 namespace testsupport {
 
@@ -24,33 +24,6 @@ QTemporaryDir &homeDir()
 {
     static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/lexivault-test-XXXXXX"));
     return dir;
-}
-
-QByteArray encode(const QByteArray &data, bool alone)
-{
-    lzma_stream strm = LZMA_STREAM_INIT;
-    lzma_ret ret;
-    if (alone) {
-        lzma_options_lzma options;
-        lzma_lzma_preset(&options, 6);
-        ret = lzma_alone_encoder(&strm, &options);
-    } else {
-        ret = lzma_easy_encoder(&strm, 6, LZMA_CHECK_CRC64);
-    }
-    if (ret != LZMA_OK)
-        qFatal("lzma encoder init failed");
-    QByteArray out;
-    out.resize(data.size() + data.size() / 2 + 1024);
-    strm.next_in = reinterpret_cast<const uint8_t *>(data.constData());
-    strm.avail_in = size_t(data.size());
-    strm.next_out = reinterpret_cast<uint8_t *>(out.data());
-    strm.avail_out = size_t(out.size());
-    ret = lzma_code(&strm, LZMA_FINISH);
-    if (ret != LZMA_STREAM_END)
-        qFatal("lzma encoding failed");
-    out.resize(qsizetype(strm.total_out));
-    lzma_end(&strm);
-    return out;
 }
 
 } // namespace
@@ -82,14 +55,22 @@ void clearSettings()
     settings.sync();
 }
 
-QByteArray xzCompress(const QByteArray &data)
+QByteArray xzCompress(const QByteArray &data, const xzencode::XzOptions &options)
 {
-    return encode(data, false);
+    QString error;
+    const std::optional<QByteArray> xz = xzencode::compressXz(data, options, &error);
+    if (!xz)
+        qFatal("xz compression failed: %s", qPrintable(error));
+    return *xz;
 }
 
 QByteArray lzmaAloneCompress(const QByteArray &data)
 {
-    return encode(data, true);
+    QString error;
+    const std::optional<QByteArray> lzma = xzencode::compressLzmaAlone(data, 6, &error);
+    if (!lzma)
+        qFatal("lzma compression failed: %s", qPrintable(error));
+    return *lzma;
 }
 
 void writeFile(const QString &path, const QByteArray &data)

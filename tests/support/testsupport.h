@@ -1,5 +1,7 @@
 #pragma once
 
+#include "xzencode/xzencode.h"
+
 #include <QByteArray>
 #include <QMessageBox>
 #include <QProcessEnvironment>
@@ -23,8 +25,8 @@ QString testHome();
 // Empties the settings store of this test run.
 void clearSettings();
 
-// xz-compresses `data` with liblzma (the .xz container, CRC64 check).
-QByteArray xzCompress(const QByteArray &data);
+// xz-compresses `data` (by default one block, CRC64 check); fatal on failure.
+QByteArray xzCompress(const QByteArray &data, const xzencode::XzOptions &options = {});
 // The legacy .lzma container.
 QByteArray lzmaAloneCompress(const QByteArray &data);
 

@@ -17,19 +17,9 @@ namespace {
 // An .xz stream with the given integrity check.
 QByteArray xzWithCheck(const QByteArray &data, lzma_check check)
 {
-    lzma_stream strm = LZMA_STREAM_INIT;
-    if (lzma_easy_encoder(&strm, 6, check) != LZMA_OK)
-        qFatal("lzma encoder init failed");
-    QByteArray out(data.size() + data.size() / 2 + 1024, Qt::Uninitialized);
-    strm.next_in = reinterpret_cast<const uint8_t *>(data.constData());
-    strm.avail_in = size_t(data.size());
-    strm.next_out = reinterpret_cast<uint8_t *>(out.data());
-    strm.avail_out = size_t(out.size());
-    if (lzma_code(&strm, LZMA_FINISH) != LZMA_STREAM_END)
-        qFatal("lzma encoding failed");
-    out.resize(qsizetype(strm.total_out));
-    lzma_end(&strm);
-    return out;
+    xzencode::XzOptions options;
+    options.check = check;
+    return testsupport::xzCompress(data, options);
 }
 
 QByteArray xz(const QByteArray &data)
