@@ -1,6 +1,7 @@
 #include "tests/support/testsupport.h"
 
 #include "app/programconstants.h"
+#include "xzencode/xzencode.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,7 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "xzencode/xzencode.h"
+#include <lzma.h>
 
 namespace testsupport {
 
@@ -71,6 +72,28 @@ QByteArray lzmaAloneCompress(const QByteArray &data)
     if (!lzma)
         qFatal("lzma compression failed: %s", qPrintable(error));
     return *lzma;
+}
+
+QList<XzBlock> xzBlocks(const QByteArray &xz)
+{
+    const auto *bytes = reinterpret_cast<const uint8_t *>(xz.constData());
+    lzma_stream_flags footer;
+    if (xz.size() < 2 * LZMA_STREAM_HEADER_SIZE
+        || lzma_stream_footer_decode(&footer, bytes + xz.size() - LZMA_STREAM_HEADER_SIZE) != LZMA_OK)
+        qFatal("not an xz stream with a valid footer");
+    const auto indexAt = size_t(xz.size()) - LZMA_STREAM_HEADER_SIZE - size_t(footer.backward_size);
+    lzma_index *index = nullptr;
+    uint64_t memlimit = UINT64_MAX;
+    size_t pos = indexAt;
+    if (lzma_index_buffer_decode(&index, &memlimit, nullptr, bytes, &pos, size_t(xz.size())) != LZMA_OK)
+        qFatal("the xz stream's index does not decode");
+    QList<XzBlock> blocks;
+    lzma_index_iter iter;
+    lzma_index_iter_init(&iter, index);
+    while (!lzma_index_iter_next(&iter, LZMA_INDEX_ITER_BLOCK))
+        blocks.append({qsizetype(iter.block.compressed_file_offset), qsizetype(iter.block.total_size)});
+    lzma_index_end(index, nullptr);
+    return blocks;
 }
 
 void writeFile(const QString &path, const QByteArray &data)

@@ -30,6 +30,16 @@ QByteArray xzCompress(const QByteArray &data, const xzencode::XzOptions &options
 // The legacy .lzma container.
 QByteArray lzmaAloneCompress(const QByteArray &data);
 
+// Where the blocks of a single .xz stream lie: each block's offset in the
+// stream (its header's first byte) and its total size, from the stream's
+// index. Fatal when `xz` is not one whole stream.
+struct XzBlock
+{
+    qsizetype offset;
+    qsizetype size;
+};
+QList<XzBlock> xzBlocks(const QByteArray &xz);
+
 // Writes `data` to `path`, replacing what was there; fatal on failure.
 void writeFile(const QString &path, const QByteArray &data);
 // A file of `size` bytes that occupies (almost) no disk: `head`, then a

@@ -54,9 +54,17 @@ std::optional<QByteArray> compressXz(const QByteArray &data, const XzOptions &op
     if (options.blockSize == 0) {
         ret = lzma_easy_encoder(&strm, options.preset, options.check);
     } else {
+        // A dictionary larger than a block is never used, yet a reader
+        // would reserve all of it for every block it decodes at once.
+        lzma_options_lzma lzma2;
+        if (lzma_lzma_preset(&lzma2, options.preset))
+            return failed(LZMA_OPTIONS_ERROR, error);
+        lzma2.dict_size
+            = quint32(std::clamp<quint64>(options.blockSize, LZMA_DICT_SIZE_MIN, lzma2.dict_size));
+        const lzma_filter filters[] = {{LZMA_FILTER_LZMA2, &lzma2}, {LZMA_VLI_UNKNOWN, nullptr}};
         lzma_mt mt {};
         mt.block_size = options.blockSize;
-        mt.preset = options.preset;
+        mt.filters = filters;
         mt.check = options.check;
         mt.threads = std::max<quint32>(options.threads, 1);
         ret = lzma_stream_encoder_mt(&strm, &mt);
