@@ -41,14 +41,10 @@ bool foldLess(const FoldKey &a, const FoldKey &b)
 }
 
 // Folds the texts [from, to) into `pool` and gives each its key, sorted.
+// `offsets` is scratch space, one entry per text.
 void foldPart(std::span<const TextSpan> spans, const char *texts, TextId from, TextId to,
-              std::vector<char> &pool, std::span<FoldKey> keys)
+              std::vector<char> &pool, std::span<quint32> offsets, std::span<FoldKey> keys)
 {
-    qsizetype size = 0;
-    for (TextId id = from; id < to; ++id)
-        size += spans[id].length;
-    pool.reserve(size_t(size + size / 8 + 16));
-    std::vector<quint32> offsets(to - from);
     for (TextId id = from; id < to; ++id) {
         const char *const data = texts + spans[id].offset;
         const qsizetype length = spans[id].length;
@@ -88,13 +84,24 @@ std::vector<quint32> foldRanks(std::span<const TextSpan> spans, const char *text
     const int parts = std::clamp(int(count / 8192), 1, std::max(threads, 1));
     auto pools = std::vector<std::vector<char>>(size_t(parts));
     std::vector<FoldKey> keys(count);
+    std::vector<quint32> offsets(count);
     std::vector<TextId> bounds(size_t(parts) + 1);
     for (int part = 0; part <= parts; ++part)
         bounds[size_t(part)] = TextId(quint64(count) * quint64(part) / quint64(parts));
+    // Memory for the parts is taken here, on the calling thread: what a
+    // thread allocates stays in an arena of its own, which keeps pages
+    // resident after the load.
+    for (int part = 0; part < parts; ++part) {
+        qsizetype size = 0;
+        for (TextId id = bounds[size_t(part)]; id < bounds[size_t(part) + 1]; ++id)
+            size += spans[id].length;
+        pools[size_t(part)].reserve(size_t(size + size / 8 + 16));
+    }
     runParts(parts, [&](int part) {
         const TextId from = bounds[size_t(part)];
         const TextId to = bounds[size_t(part) + 1];
         foldPart(spans, texts, from, to, pools[size_t(part)],
+                 std::span<quint32>(offsets.data() + from, to - from),
                  std::span<FoldKey>(keys.data() + from, to - from));
     });
 
@@ -133,15 +140,22 @@ namespace {
 // read back in ascending order. A root whose synonyms share a rank (case
 // variants, or a word given twice) is sorted the ordinary way, and so is
 // a root too small to be worth scanning the bitmap's upper level for.
-void sortRanges(std::span<const TextId> file, std::span<const SynonymRange> ranges, quint32 rankCount,
-                std::span<const quint32> ranks, std::span<TextId> alpha)
+struct SortScratch
 {
-    const size_t words0 = (size_t(rankCount) + 63) / 64;
-    const size_t words1 = (words0 + 63) / 64;
-    std::vector<quint64> level0(words0, 0);
-    std::vector<quint64> level1(words1, 0);
-    std::vector<TextId> idOfRank(rankCount);
+    std::vector<quint64> level0;
+    std::vector<quint64> level1;
+    std::vector<TextId> idOfRank;
     std::vector<quint64> keys;
+};
+
+void sortRanges(std::span<const TextId> file, std::span<const SynonymRange> ranges,
+                std::span<const quint32> ranks, std::span<TextId> alpha, SortScratch &scratch)
+{
+    std::vector<quint64> &level0 = scratch.level0;
+    std::vector<quint64> &level1 = scratch.level1;
+    std::vector<TextId> &idOfRank = scratch.idOfRank;
+    std::vector<quint64> &keys = scratch.keys;
+    const size_t words1 = level1.size();
 
     auto sortByKeys = [&](const TextId *from, TextId *to, quint32 n) {
         keys.resize(n);
@@ -215,10 +229,23 @@ void sortByFoldRank(std::span<const TextId> file, std::span<const SynonymRange> 
             bounds.push_back(i + 1);
     }
     bounds.push_back(ranges.size());
-    runParts(int(bounds.size() - 1), [&](int part) {
+    // The scratch memory is taken on the calling thread (see foldRanks).
+    const size_t words0 = (size_t(rankCount) + 63) / 64;
+    std::vector<SortScratch> scratch(bounds.size() - 1);
+    for (size_t part = 0; part < scratch.size(); ++part) {
+        SortScratch &s = scratch[part];
+        s.level0.assign(words0, 0);
+        s.level1.assign((words0 + 63) / 64, 0);
+        s.idOfRank.resize(rankCount);
+        quint32 largest = 0;
+        for (size_t i = bounds[part]; i < bounds[part + 1]; ++i)
+            largest = std::max(largest, ranges[i].count);
+        s.keys.reserve(largest);
+    }
+    runParts(int(scratch.size()), [&](int part) {
         const size_t from = bounds[size_t(part)];
         const size_t to = bounds[size_t(part) + 1];
-        sortRanges(file, ranges.subspan(from, to - from), rankCount, ranks, alpha);
+        sortRanges(file, ranges.subspan(from, to - from), ranks, alpha, scratch[size_t(part)]);
     });
 }
 
