@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace lexivault {
@@ -99,6 +100,9 @@ class TextInterner
 {
 public:
     TextInterner();
+    // Room for `texts` distinct texts of `bytes` bytes in all, taken now:
+    // no growth until either is passed.
+    TextInterner(qsizetype texts, qsizetype bytes);
 
     // Fetching the slot of a field ahead of its lookup lets the memory
     // accesses of many fields overlap; the table is far larger than the
@@ -130,6 +134,9 @@ public:
     }
 
     TextId count() const { return m_count; }
+    // Where each handle's text lies in the pool, with its hash, by handle.
+    // The interner stays as it is.
+    void spans(std::span<TextSpan> spans, std::span<quint32> hashes) const;
     // Every interned text, back to back, in no particular order.
     const std::vector<char> &pool() const { return m_pool; }
 

@@ -3,6 +3,7 @@
 #include "thesaurus/fieldscanner.h"
 #include "thesaurus/foldorder.h"
 #include "thesaurus/loadthreads.h"
+#include "thesaurus/partedinterning.h"
 #include "thesaurus/textinterner.h"
 
 #include <QStringDecoder>
@@ -25,53 +26,13 @@ QString textFromUtf8(const char *p, qsizetype n)
     return QString::fromUtf8(p, n);
 }
 
-struct Line
+using Line = RootLine;
+
+// Interns the fields of `text` one by one, in file order.
+void internInOrder(QByteArrayView text, TextInterner &interner, std::vector<TextId> &pairs,
+                   std::vector<Line> &lines)
 {
-    TextId root;
-    quint32 offset;
-    quint32 count;
-};
-
-} // namespace
-
-struct ThesaurusIndex::Data
-{
-    std::vector<QString> texts; // by TextId
-    std::vector<quint32> ranks; // by TextId
-    std::vector<quint32> rootEntry; // by TextId: index into entries, or kNoText
-    std::vector<SynonymRange> entries; // one per distinct root, its last line
-    std::vector<TextId> fileOrder; // the entries' synonyms, back to back
-    std::vector<TextId> alphaOrder; // the same ranges, alphabetical
-    std::vector<TextId> lines; // every line's root, in file order
-    TextTable table;
-    qsizetype pairs = 0;
-};
-
-ThesaurusIndex::ThesaurusIndex() : d(std::make_unique<Data>()) { }
-ThesaurusIndex::~ThesaurusIndex() = default;
-ThesaurusIndex::ThesaurusIndex(ThesaurusIndex &&) noexcept = default;
-ThesaurusIndex &ThesaurusIndex::operator=(ThesaurusIndex &&) noexcept = default;
-
-ThesaurusIndex ThesaurusIndex::fromText(QStringView text)
-{
-    return fromUtf8(text.toUtf8());
-}
-
-ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text)
-{
-    return fromUtf8(text, usableCores());
-}
-
-ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text, int threads)
-{
-    ThesaurusIndex index;
-    Data &d = *index.d;
-    TextInterner interner;
-
-    std::vector<TextId> pairs;
     pairs.reserve(size_t(countCommas(text)));
-    std::vector<Line> lines;
-
     // Fields are cut out ahead of their lookup, in a short pipeline: the
     // table slot of a field is fetched some fields before its lookup, and
     // its pooled text a few fields later, so that the memory accesses of
@@ -119,6 +80,53 @@ ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text, int threads)
         line.count = quint32(pairs.size() - line.offset);
         lines.push_back(line);
     }
+}
+
+} // namespace
+
+struct ThesaurusIndex::Data
+{
+    std::vector<QString> texts; // by TextId
+    std::vector<quint32> ranks; // by TextId
+    std::vector<quint32> rootEntry; // by TextId: index into entries, or kNoText
+    std::vector<SynonymRange> entries; // one per distinct root, its last line
+    std::vector<TextId> fileOrder; // the entries' synonyms, back to back
+    std::vector<TextId> alphaOrder; // the same ranges, alphabetical
+    std::vector<TextId> lines; // every line's root, in file order
+    TextTable table;
+    qsizetype pairs = 0;
+};
+
+ThesaurusIndex::ThesaurusIndex() : d(std::make_unique<Data>()) { }
+ThesaurusIndex::~ThesaurusIndex() = default;
+ThesaurusIndex::ThesaurusIndex(ThesaurusIndex &&) noexcept = default;
+ThesaurusIndex &ThesaurusIndex::operator=(ThesaurusIndex &&) noexcept = default;
+
+ThesaurusIndex ThesaurusIndex::fromText(QStringView text)
+{
+    return fromUtf8(text.toUtf8());
+}
+
+ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text)
+{
+    return fromUtf8(text, usableCores());
+}
+
+ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text, int threads)
+{
+    ThesaurusIndex index;
+    Data &d = *index.d;
+    TextInterner interner;
+
+    std::vector<TextId> pairs;
+    std::vector<Line> lines;
+
+    // Texts of a few megabytes and more are interned on several threads.
+    const int parts = std::min({threads, 8, int(text.size() >> 21)});
+    if (parts > 1)
+        internInParts(text, parts, interner, pairs, lines);
+    else
+        internInOrder(text, interner, pairs, lines);
 
     const std::vector<TextSpan> spans = interner.finish(d.table);
     const char *const pool = interner.pool().data();
