@@ -5,12 +5,8 @@
 
 #include <QFont>
 #include <QIcon>
-#include <QList>
 #include <QMainWindow>
-#include <QPoint>
-#include <QRect>
 #include <QRegularExpression>
-#include <QSize>
 
 #include <memory>
 
@@ -34,71 +30,59 @@ public:
     MainWindow();
     ~MainWindow() override;
 
-    // Window shell (shell.cpp)
+    // Each handler is listed under its concern; Q_SLOT marks those that
+    // signals reach, all but clear_history.
+
+    // Window shell (shell.cpp, actions.cpp)
     void center_window(QWidget *window = nullptr);
-    void create_actions(); // actions.cpp
-    void create_menus(); // actions.cpp
+    void create_actions();
+    void create_menus();
+    Q_SLOT void quit_app();
+    Q_SLOT void open_roget();
 
-public Q_SLOTS:
-    void quit_app();
-    void open_roget();
-
-public:
     // Appearance and font (appearance.cpp, font.cpp)
     bool is_system_dark_mode() const;
     void set_color_appearance();
     QString qfont_to_css(const QFont &font) const;
-
-public Q_SLOTS:
-    void change_app_font();
-    void preview_font(const QFont &font);
-    void fdialog_finished(int result);
+    Q_SLOT void change_app_font();
+    Q_SLOT void preview_font(const QFont &font);
+    Q_SLOT void fdialog_finished(int result);
 
     // Dialogs (dialogs.cpp)
-    void help();
-    void show_uninstall();
-    void about();
+    Q_SLOT void help();
+    Q_SLOT void show_uninstall();
+    Q_SLOT void about();
 
     // Settings (settings.cpp)
-    void set_to_defaults();
-
-public:
+    Q_SLOT void set_to_defaults();
     void read_settings();
     void write_settings();
 
-    // Thesaurus and searches (thesaurus.cpp, search.cpp, synonyms.cpp)
+    // Thesaurus, searches and synonyms (thesaurus.cpp, search.cpp, synonyms.cpp)
     QRegularExpression glob_to_re(const QString &glob_text) const;
     void read_thesaurus();
-
-public Q_SLOTS:
-    void show_all_roots();
-
-public:
+    Q_SLOT void show_all_roots();
     void show_synonyms(const QString &root);
+    Q_SLOT void on_alphaSortCBchanged();
+    Q_SLOT void on_LineEditChange();
+    Q_SLOT void find_roots_with_syn();
+    Q_SLOT void on_rootSelChanged();
+    Q_SLOT void on_SynSelChanged();
+    Q_SLOT void on_dblClickSyn(QListWidgetItem *item = nullptr);
 
-public Q_SLOTS:
-    void on_alphaSortCBchanged();
-    void on_LineEditChange();
-    void selectAll(); // clipboard.cpp
-    void on_returnKeyPressed(); // history.cpp
-    void find_roots_with_syn();
-    void on_dblClkRoot(QListWidgetItem *item); // history.cpp
-    void on_rootSelChanged();
-    void on_SynSelChanged();
-    void on_lineEditSelChanged(); // clipboard.cpp
-    void on_dblClickSyn(QListWidgetItem *item = nullptr);
+    // History and the Return key (history.cpp)
+    Q_SLOT void on_returnKeyPressed();
+    Q_SLOT void on_dblClkRoot(QListWidgetItem *item);
+    void clear_history();
 
-public:
-    void clear_history(); // history.cpp
+    // Clipboard and select-all (clipboard.cpp)
+    Q_SLOT void selectAll();
+    Q_SLOT void on_lineEditSelChanged();
+    Q_SLOT void copy_lineEdit_to_clipboard();
+    Q_SLOT void on_clipboardDataChanged();
+    Q_SLOT void paste_clipboard_to_lineEdit();
+    Q_SLOT void copy_synonym_to_clipboard();
 
-public Q_SLOTS:
-    // Clipboard (clipboard.cpp)
-    void copy_lineEdit_to_clipboard();
-    void on_clipboardDataChanged();
-    void paste_clipboard_to_lineEdit();
-    void copy_synonym_to_clipboard();
-
-public:
     // The one user-facing error path (errorbox.cpp). With `exit` the
     // process ends with status 1 once the box is closed.
     void show_error(const QString &s, bool exit = false);
@@ -109,18 +93,13 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
 
-private:
-    // The index the thesaurus views share; an empty one before the load
-    // (search.cpp).
-    const lexivault::ThesaurusIndex &thesaurusIndex() const;
-
-public:
-    // The one row of both lists after a search that matched nothing.
-    static const QString nothingFound;
-
 public:
     // State. Public so that the start-up code and the tests can reach it,
     // as the form's widgets are.
+
+    // The one row of both lists after a search that matched nothing.
+    static const QString nothingFound;
+
     QIcon icon;
     QLineEdit *lineEdit = nullptr;
     QClipboard *clipboard = nullptr;
@@ -162,4 +141,9 @@ public:
     bool show_first_help = true;
     bool alphaSort = false;
     QFontDialog *fdialog = nullptr;
+
+private:
+    // The index the thesaurus views share; an empty one before the load
+    // (search.cpp).
+    const lexivault::ThesaurusIndex &thesaurusIndex() const;
 };

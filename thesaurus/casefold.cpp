@@ -42,14 +42,19 @@ bool isAscii(QByteArrayView text)
     return true;
 }
 
+bool isUnicodeTrailingSpace(char32_t c)
+{
+    const auto dir = u_charDirection(UChar32(c));
+    return u_charType(UChar32(c)) == U_SPACE_SEPARATOR || dir == U_WHITE_SPACE_NEUTRAL
+        || dir == U_BLOCK_SEPARATOR || dir == U_SEGMENT_SEPARATOR;
+}
+
+// The line end of nearly every line is ASCII: answered from a table.
 std::array<bool, 128> asciiSpaceTable()
 {
     std::array<bool, 128> table {};
-    for (char32_t c = 0; c < 128; ++c) {
-        const auto dir = u_charDirection(UChar32(c));
-        table[c] = u_charType(UChar32(c)) == U_SPACE_SEPARATOR || dir == U_WHITE_SPACE_NEUTRAL
-            || dir == U_BLOCK_SEPARATOR || dir == U_SEGMENT_SEPARATOR;
-    }
+    for (char32_t c = 0; c < 128; ++c)
+        table[c] = isUnicodeTrailingSpace(c);
     return table;
 }
 
@@ -95,11 +100,7 @@ int compareCodePoints(QStringView a, QStringView b)
 bool isTrailingSpace(char32_t c)
 {
     static const std::array<bool, 128> ascii = asciiSpaceTable();
-    if (c < 128)
-        return ascii[c];
-    const auto dir = u_charDirection(UChar32(c));
-    return u_charType(UChar32(c)) == U_SPACE_SEPARATOR || dir == U_WHITE_SPACE_NEUTRAL
-        || dir == U_BLOCK_SEPARATOR || dir == U_SEGMENT_SEPARATOR;
+    return c < 128 ? ascii[c] : isUnicodeTrailingSpace(c);
 }
 
 } // namespace lexivault

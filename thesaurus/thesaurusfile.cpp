@@ -1,5 +1,6 @@
 #include "thesaurus/thesaurusfile.h"
 
+#include "thesaurus/loadthreads.h"
 #include "thesaurus/utf8check.h"
 #include "thesaurus/xzdecoder.h"
 
@@ -8,18 +9,44 @@
 
 #include <limits>
 
+#include <sys/stat.h>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 namespace lexivault {
 
-DecodedText decodeThesaurusText(QByteArrayView compressed)
+namespace {
+
+// True when `path` (links followed) exists and is neither a regular file
+// nor a directory: a FIFO, whose open() would wait for a writer for ever,
+// a device such as /dev/zero, which would be read until memory ran out,
+// or a socket. What does not exist, and a directory, are left to the open,
+// which reports them.
+bool isSpecialFile(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+QString notRegularFileDescription()
+{
+    return QStringLiteral("not a regular file");
+}
+
+DecodedText decodeThesaurusText(QByteArrayView compressed, int threads)
 {
     DecodedText result;
     // The index addresses its texts and pairs with 32-bit offsets; a text
     // too long for them is refused while it is being decompressed.
-    Decompressed raw = decompressXz(compressed, qsizetype(std::numeric_limits<quint32>::max()) - 1);
+    XzDecodeOptions options;
+    options.threads = threads;
+    Decompressed raw = decompressXz(compressed, qsizetype(std::numeric_limits<quint32>::max()) - 1, options);
     if (!raw.ok) {
         result.error = raw.error;
         return result;
@@ -35,7 +62,16 @@ DecodedText decodeThesaurusText(QByteArrayView compressed)
 
 LoadedThesaurus loadThesaurusFile(const QString &path)
 {
+    return loadThesaurusFile(path, usableCores());
+}
+
+LoadedThesaurus loadThesaurusFile(const QString &path, int threads)
+{
     LoadedThesaurus result;
+    if (isSpecialFile(path)) {
+        result.error = notRegularFileDescription();
+        return result;
+    }
     QByteArray compressed;
     {
         QFile file(path);
@@ -49,13 +85,13 @@ LoadedThesaurus loadThesaurusFile(const QString &path)
             return result;
         }
     }
-    DecodedText text = decodeThesaurusText(compressed);
+    DecodedText text = decodeThesaurusText(compressed, threads);
     compressed = QByteArray();
     if (!text.ok) {
         result.error = text.error;
         return result;
     }
-    result.index = std::make_shared<const ThesaurusIndex>(ThesaurusIndex::fromUtf8(text.utf8));
+    result.index = std::make_shared<const ThesaurusIndex>(ThesaurusIndex::fromUtf8(text.utf8, threads));
     text = DecodedText();
 #if defined(__GLIBC__)
     // The index is built through many large temporaries, freed by now, but

@@ -18,8 +18,9 @@ struct DecodedText
     QString error; // one line, when not ok
 };
 
-// Decompresses `compressed` and checks that the result is valid UTF-8.
-DecodedText decodeThesaurusText(QByteArrayView compressed);
+// Decompresses `compressed` on `threads` threads and checks that the
+// result is valid UTF-8. The result does not depend on the threads.
+DecodedText decodeThesaurusText(QByteArrayView compressed, int threads = 1);
 
 // A loaded thesaurus, or the one-line description of why it could not be
 // read (open, read, decompression or text failure).
@@ -30,8 +31,17 @@ struct LoadedThesaurus
     QString error; // when not ok
 };
 
-// Reads the whole file at `path`, decodes it and builds the index.
+// Reads the whole file at `path`, decodes it and builds the index, on
+// every core the process may run on. Only a regular file is read (links
+// followed); a FIFO or a device fails at once, before it is opened. The
+// threads of the load are all joined before it returns, also on failure.
 LoadedThesaurus loadThesaurusFile(const QString &path);
+// The same on `threads` threads (1: on the calling thread alone).
+LoadedThesaurus loadThesaurusFile(const QString &path, int threads);
+
+// The failure description of a data path that names something other than
+// a regular file or a directory.
+QString notRegularFileDescription();
 
 // True when `path` names a regular file (links followed) larger than
 // `limit` bytes. Anything else is left to the read, which reports it.

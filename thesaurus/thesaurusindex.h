@@ -1,5 +1,7 @@
 #pragma once
 
+#include "thesaurus/textid.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -10,9 +12,6 @@
 #include <span>
 
 namespace lexivault {
-
-// Handle of one distinct text of the thesaurus: a root or a synonym.
-using TextId = quint32;
 
 // The whole thesaurus in memory. Every distinct text is stored once; each
 // root's synonyms are kept twice as arrays of handles, in file order and in
@@ -35,6 +34,10 @@ public:
     // The same from the UTF-8 form, which must be valid UTF-8 (the loader
     // checks it first); the fields are interned straight from the bytes.
     static ThesaurusIndex fromUtf8(QByteArrayView text);
+    // The same, building on `threads` threads (all joined before it returns);
+    // the index does not depend on how many. The one above uses every core
+    // the process may run on.
+    static ThesaurusIndex fromUtf8(QByteArrayView text, int threads);
 
     // Number of distinct texts; handles run from 0 to textCount() - 1.
     qsizetype textCount() const;

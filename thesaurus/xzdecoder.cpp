@@ -47,17 +47,33 @@ Decompressed failure(const QString &error)
 // beyond `maxSize` bytes in all: `tooLarge` tells when it would have
 // gone further). On success `consumed` is the stream's length in bytes.
 lzma_ret decodeStream(bool first, const uint8_t *in, size_t inSize, QByteArray &out, qsizetype &outSize,
-                      qsizetype maxSize, bool &tooLarge, size_t &consumed)
+                      qsizetype maxSize, const XzDecodeOptions &options, bool &tooLarge, size_t &consumed)
 {
     lzma_stream strm = LZMA_STREAM_INIT;
     const uint64_t noLimit = std::numeric_limits<uint64_t>::max();
-    // The first stream may be .xz or .lzma (the auto decoder tells them
-    // apart); a later one must carry the .xz magic, checked by the caller.
-    lzma_ret ret = first ? lzma_auto_decoder(&strm, noLimit, 0) : lzma_stream_decoder(&strm, noLimit, 0);
+    const bool xz = startsWith(in, inSize, xzMagic, sizeof xzMagic);
+    const bool threaded = xz && options.threads > 1;
+    lzma_ret ret;
+    if (threaded) {
+        lzma_mt mt {};
+        mt.threads = uint32_t(options.threads);
+        mt.memlimit_threading = options.threadMemory;
+        mt.memlimit_stop = noLimit;
+        ret = lzma_stream_decoder_mt(&strm, &mt);
+    } else if (first) {
+        // The first stream may be .xz or .lzma (the auto decoder tells them
+        // apart); a later one must carry the .xz magic, checked by the caller.
+        ret = lzma_auto_decoder(&strm, noLimit, 0);
+    } else {
+        ret = lzma_stream_decoder(&strm, noLimit, 0);
+    }
     if (ret != LZMA_OK)
         return ret;
     strm.next_in = in;
     strm.avail_in = inSize;
+    // The one-thread decoders decode straight into the buffer, unbounded.
+    const size_t window
+        = threaded ? size_t(std::max<qsizetype>(options.window, 1)) : std::numeric_limits<size_t>::max();
     for (;;) {
         if (outSize == out.size()) {
             // One byte past the limit is room enough to see it passed.
@@ -70,7 +86,7 @@ lzma_ret decodeStream(bool first, const uint8_t *in, size_t inSize, QByteArray &
             out.resize(outSize + std::min<qsizetype>(std::max<qsizetype>(outSize, 1 << 16), room) + 1);
         }
         strm.next_out = reinterpret_cast<uint8_t *>(out.data()) + outSize;
-        strm.avail_out = size_t(out.size() - outSize);
+        strm.avail_out = std::min(size_t(out.size() - outSize), window);
         const size_t before = strm.avail_out;
         ret = lzma_code(&strm, LZMA_FINISH);
         outSize += qsizetype(before - strm.avail_out);
@@ -83,6 +99,7 @@ lzma_ret decodeStream(bool first, const uint8_t *in, size_t inSize, QByteArray &
         break;
     }
     consumed = size_t(strm.total_in);
+    // Ends the decoder's threads too: lzma_end joins them.
     lzma_end(&strm);
     return ret;
 }
@@ -90,6 +107,11 @@ lzma_ret decodeStream(bool first, const uint8_t *in, size_t inSize, QByteArray &
 } // namespace
 
 Decompressed decompressXz(QByteArrayView compressed, qsizetype maxSize)
+{
+    return decompressXz(compressed, maxSize, XzDecodeOptions());
+}
+
+Decompressed decompressXz(QByteArrayView compressed, qsizetype maxSize, const XzDecodeOptions &options)
 {
     const auto *p = reinterpret_cast<const uint8_t *>(compressed.data());
     size_t left = size_t(compressed.size());
@@ -119,7 +141,8 @@ Decompressed decompressXz(QByteArrayView compressed, qsizetype maxSize)
         }
         size_t consumed = 0;
         bool tooLarge = false;
-        const lzma_ret ret = decodeStream(first, p, left, result.data, outSize, maxSize, tooLarge, consumed);
+        const lzma_ret ret
+            = decodeStream(first, p, left, result.data, outSize, maxSize, options, tooLarge, consumed);
         if (tooLarge)
             return failure(QStringLiteral("the decompressed data is larger than %1 bytes").arg(maxSize));
         if (ret != LZMA_STREAM_END)

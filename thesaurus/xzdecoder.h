@@ -28,4 +28,26 @@ struct Decompressed
 Decompressed decompressXz(QByteArrayView compressed,
                           qsizetype maxSize = std::numeric_limits<qsizetype>::max());
 
+// How decompressXz spreads its work.
+struct XzDecodeOptions
+{
+    // Decoder threads for .xz streams; 1 decodes on the calling thread
+    // alone. Blocks that record their sizes are decoded side by side; a
+    // stream of one block, or a legacy .lzma stream, is decoded on one
+    // thread whatever this says. Every thread is joined before the call
+    // returns, also on failure.
+    int threads = 1;
+    // The most output one call of the threaded decoder is given. It starts
+    // the next blocks between calls, so a window much larger than this
+    // leaves the other threads idle while it waits for the current block.
+    qsizetype window = qsizetype(64) << 10;
+    // Blocks larger than this (in decoder memory, per thread) are decoded
+    // on one thread, in place, rather than into a buffer of their own.
+    quint64 threadMemory = quint64(1) << 30;
+};
+
+// The same as above, on as many threads as `options` says. The result
+// does not depend on the threads.
+Decompressed decompressXz(QByteArrayView compressed, qsizetype maxSize, const XzDecodeOptions &options);
+
 } // namespace lexivault

@@ -1,10 +1,14 @@
-// Loads the shipped thesaurus and prints what the load costs: the time of
-// decompression alone, the time of the whole load (read, decompress, check,
-// index), their ratio, and the index's resident memory.
+// Loads the shipped thesaurus and prints what the load costs: a one-thread
+// decode of the file, the threaded decode, the whole load (read, decode,
+// check, index) and their ratio, measured in alternating rounds, and the
+// index's resident memory. Run it also on one core:
+//   taskset -c 0 bench_thesaurus
 //
 // Usage: bench_thesaurus [data file]   (default: the build tree's copy)
+#include "thesaurus/loadthreads.h"
 #include "thesaurus/thesaurusfile.h"
 #include "thesaurus/thesaurusindex.h"
+#include "thesaurus/utf8check.h"
 #include "thesaurus/xzdecoder.h"
 
 #include <QElapsedTimer>
@@ -14,6 +18,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <limits>
+#include <thread>
 #include <vector>
 
 using namespace lexivault;
@@ -36,6 +43,36 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+double minimum(const std::vector<double> &v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
+
+Decompressed decode(const QByteArray &compressed, int threads, qsizetype window = XzDecodeOptions().window)
+{
+    XzDecodeOptions options;
+    options.threads = threads;
+    options.window = window;
+    return decompressXz(compressed, std::numeric_limits<qsizetype>::max(), options);
+}
+
+// Milliseconds of one run of `f`; false from `f` ends the program.
+double timed(const std::function<bool()> &f)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!f()) {
+        std::fprintf(stderr, "a run failed\n");
+        std::exit(1);
+    }
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+const char *verdict(bool ok)
+{
+    return ok ? "ok" : "MISS";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -50,56 +87,71 @@ int main(int argc, char **argv)
     }
     const QByteArray compressed = file.readAll();
     file.close();
+    const int cores = usableCores();
 
     // Memory first, in a fresh process state: resident size with the index
     // alive and every temporary of the load released, minus before.
     const qint64 before = residentBytes();
-    lexivault::LoadedThesaurus loaded = lexivault::loadThesaurusFile(path);
+    LoadedThesaurus loaded = loadThesaurusFile(path);
     const qint64 after = residentBytes();
     if (!loaded.ok) {
         std::fprintf(stderr, "load failed: %s\n", qPrintable(loaded.error));
         return 1;
     }
-    const qsizetype textBytes = lexivault::decompressXz(compressed).data.size();
+    const QByteArray text = decode(compressed, 1).data;
 
-    // Decompression alone and the whole load alternate, so that both see the
-    // same machine load; the ratio is taken per pair.
-    const int runs = 9;
-    std::vector<double> decompressMs, loadMs, ratios;
-    QElapsedTimer timer;
-    for (int i = 0; i < runs; ++i) {
-        timer.start();
-        const lexivault::Decompressed d = lexivault::decompressXz(compressed);
-        decompressMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (!d.ok)
-            return 1;
-        timer.start();
-        const lexivault::LoadedThesaurus l = lexivault::loadThesaurusFile(path);
-        loadMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (!l.ok)
-            return 1;
-        ratios.push_back(loadMs.back() / decompressMs.back());
+    // The one-thread decode and the whole load alternate, so that both see
+    // the same machine load; the ratio is taken per round. The parts of the
+    // load are timed in the same rounds.
+    const int rounds = 11;
+    std::vector<double> oneThreadMs, threadedMs, checkMs, indexMs, loadMs, ratios;
+    for (int i = 0; i < rounds; ++i) {
+        oneThreadMs.push_back(timed([&] { return decode(compressed, 1).ok; }));
+        loadMs.push_back(timed([&] { return loadThesaurusFile(path).ok; }));
+        ratios.push_back(loadMs.back() / oneThreadMs.back());
+        threadedMs.push_back(timed([&] { return decode(compressed, cores).ok; }));
+        checkMs.push_back(timed([&] { return !findInvalidUtf8(text); }));
+        indexMs.push_back(timed([&] { return ThesaurusIndex::fromUtf8(text, cores).textCount() > 0; }));
     }
 
     const ThesaurusIndex &index = *loaded.index;
-    const double dMs = median(decompressMs);
-    const double lMs = median(loadMs);
+    const double ratio = median(ratios);
+    const double target = cores > 1 ? 0.8 : 1.3;
+    std::printf("cores:                %d usable (%u in the machine)\n", cores,
+                std::thread::hardware_concurrency());
     std::printf("data file:            %s (%lld bytes)\n", qPrintable(path), qlonglong(compressed.size()));
-    std::printf("decompressed text:    %lld bytes\n", qlonglong(textBytes));
+    std::printf("decompressed text:    %lld bytes\n", qlonglong(text.size()));
     std::printf("root lines:           %lld\n", qlonglong(index.rootLines().size()));
     std::printf("distinct roots:       %lld\n", qlonglong(index.rootCount()));
     std::printf("distinct texts:       %lld\n", qlonglong(index.textCount()));
     std::printf("root-synonym pairs:   %lld\n", qlonglong(index.pairCount()));
-    std::printf("decompression alone:  %.1f ms (median of %d; min %.1f)\n", dMs, runs,
-                *std::min_element(decompressMs.begin(), decompressMs.end()));
-    std::printf("whole load:           %.1f ms (median of %d; min %.1f)\n", lMs, runs,
-                *std::min_element(loadMs.begin(), loadMs.end()));
-    std::printf(
-        "load / decompression: %.3f (median of the %d pairs; ratio of the minima %.3f; target <= 1.3)\n",
-        median(ratios), runs,
-        *std::min_element(loadMs.begin(), loadMs.end())
-            / *std::min_element(decompressMs.begin(), decompressMs.end()));
-    std::printf("index memory:         %.2f MB resident (%.3f x the text; target <= 1.3)\n",
-                double(after - before) / 1e6, double(after - before) / double(textBytes));
+    std::printf("one-thread decode:    %.1f ms (median of %d; min %.1f)\n", median(oneThreadMs), rounds,
+                minimum(oneThreadMs));
+    std::printf("threaded decode:      %.1f ms (median; min %.1f; %d threads)\n", median(threadedMs),
+                minimum(threadedMs), cores);
+    std::printf("UTF-8 check:          %.1f ms (median)\n", median(checkMs));
+    std::printf("index build:          %.1f ms (median; min %.1f; %d threads)\n", median(indexMs),
+                minimum(indexMs), cores);
+    std::printf("whole load:           %.1f ms (median of %d; min %.1f)\n", median(loadMs), rounds,
+                minimum(loadMs));
+    std::printf("load / one-thread decode: %.3f (median of the %d rounds; ratio of the minima %.3f; "
+                "target <= %.1f on %s) %s\n",
+                ratio, rounds, minimum(loadMs) / minimum(oneThreadMs), target,
+                cores > 1 ? "several cores" : "one core", verdict(ratio <= target));
+    const double memory = double(after - before) / double(text.size());
+    std::printf("index memory:         %.2f MB resident (%.3f x the text; target <= 1.3) %s\n",
+                double(after - before) / 1e6, memory, verdict(memory <= 1.3));
+
+    if (cores > 1) {
+        std::printf("threaded decode by output window (median of 5):");
+        for (const qsizetype window : {qsizetype(16) << 10, qsizetype(64) << 10, qsizetype(256) << 10,
+                                       qsizetype(1) << 20, qsizetype(8) << 20}) {
+            std::vector<double> ms;
+            for (int i = 0; i < 5; ++i)
+                ms.push_back(timed([&] { return decode(compressed, cores, window).ok; }));
+            std::printf(" %lld KiB %.1f ms;", qlonglong(window >> 10), median(ms));
+        }
+        std::printf("\n");
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "tests/support/isolation.h"
 
 #include "app/programconstants.h"
+#include "xzencode/xzencode.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -28,33 +29,6 @@ QTemporaryDir &homeDir()
     return dir;
 }
 
-QByteArray encode(const QByteArray &data, bool alone)
-{
-    lzma_stream strm = LZMA_STREAM_INIT;
-    lzma_ret ret;
-    if (alone) {
-        lzma_options_lzma options;
-        lzma_lzma_preset(&options, 6);
-        ret = lzma_alone_encoder(&strm, &options);
-    } else {
-        ret = lzma_easy_encoder(&strm, 6, LZMA_CHECK_CRC64);
-    }
-    if (ret != LZMA_OK)
-        qFatal("lzma encoder init failed");
-    QByteArray out;
-    out.resize(data.size() + data.size() / 2 + 1024);
-    strm.next_in = reinterpret_cast<const uint8_t *>(data.constData());
-    strm.avail_in = size_t(data.size());
-    strm.next_out = reinterpret_cast<uint8_t *>(out.data());
-    strm.avail_out = size_t(out.size());
-    ret = lzma_code(&strm, LZMA_FINISH);
-    if (ret != LZMA_STREAM_END)
-        qFatal("lzma encoding failed");
-    out.resize(qsizetype(strm.total_out));
-    lzma_end(&strm);
-    return out;
-}
-
 } // namespace
 
 void isolateEnvironment()
@@ -77,14 +51,44 @@ void clearSettings()
     settings.sync();
 }
 
-QByteArray xzCompress(const QByteArray &data)
+QByteArray xzCompress(const QByteArray &data, const xzencode::XzOptions &options)
 {
-    return encode(data, false);
+    QString error;
+    const std::optional<QByteArray> xz = xzencode::compressXz(data, options, &error);
+    if (!xz)
+        qFatal("xz compression failed: %s", qPrintable(error));
+    return *xz;
 }
 
 QByteArray lzmaAloneCompress(const QByteArray &data)
 {
-    return encode(data, true);
+    QString error;
+    const std::optional<QByteArray> lzma = xzencode::compressLzmaAlone(data, 6, &error);
+    if (!lzma)
+        qFatal("lzma compression failed: %s", qPrintable(error));
+    return *lzma;
+}
+
+QList<XzBlock> xzBlocks(const QByteArray &xz)
+{
+    const auto *bytes = reinterpret_cast<const uint8_t *>(xz.constData());
+    lzma_stream_flags footer;
+    if (xz.size() < 2 * LZMA_STREAM_HEADER_SIZE
+        || lzma_stream_footer_decode(&footer, bytes + xz.size() - LZMA_STREAM_HEADER_SIZE) != LZMA_OK)
+        qFatal("not an xz stream with a valid footer");
+    const auto indexAt = size_t(xz.size()) - LZMA_STREAM_HEADER_SIZE - size_t(footer.backward_size);
+    lzma_index *index = nullptr;
+    uint64_t memlimit = UINT64_MAX;
+    size_t pos = indexAt;
+    if (lzma_index_buffer_decode(&index, &memlimit, nullptr, bytes, &pos, size_t(xz.size())) != LZMA_OK)
+        qFatal("the xz stream's index does not decode");
+    QList<XzBlock> blocks;
+    lzma_index_iter iter;
+    lzma_index_iter_init(&iter, index);
+    while (!lzma_index_iter_next(&iter, LZMA_INDEX_ITER_BLOCK))
+        blocks.append({qsizetype(iter.block.compressed_file_offset), qsizetype(iter.block.total_size)});
+    lzma_index_end(index, nullptr);
+    return blocks;
 }
 
 void writeFile(const QString &path, const QByteArray &data)

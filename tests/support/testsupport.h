@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/isolation.h"
+#include "xzencode/xzencode.h"
 
 #include <QByteArray>
 #include <QMessageBox>
@@ -25,10 +26,20 @@ QString testHome();
 // Empties the settings store of this test run.
 void clearSettings();
 
-// xz-compresses `data` with liblzma (the .xz container, CRC64 check).
-QByteArray xzCompress(const QByteArray &data);
+// xz-compresses `data` (by default one block, CRC64 check); fatal on failure.
+QByteArray xzCompress(const QByteArray &data, const xzencode::XzOptions &options = {});
 // The legacy .lzma container.
 QByteArray lzmaAloneCompress(const QByteArray &data);
+
+// Where the blocks of a single .xz stream lie: each block's offset in the
+// stream (its header's first byte) and its total size, from the stream's
+// index. Fatal when `xz` is not one whole stream.
+struct XzBlock
+{
+    qsizetype offset;
+    qsizetype size;
+};
+QList<XzBlock> xzBlocks(const QByteArray &xz);
 
 // Writes `data` to `path`, replacing what was there; fatal on failure.
 void writeFile(const QString &path, const QByteArray &data);

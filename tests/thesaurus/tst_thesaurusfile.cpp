@@ -10,31 +10,83 @@
 #include <QTest>
 
 #include <lzma.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
+#include <limits>
 
 namespace {
 
 // An .xz stream with the given integrity check.
 QByteArray xzWithCheck(const QByteArray &data, lzma_check check)
 {
-    lzma_stream strm = LZMA_STREAM_INIT;
-    if (lzma_easy_encoder(&strm, 6, check) != LZMA_OK)
-        qFatal("lzma encoder init failed");
-    QByteArray out(data.size() + data.size() / 2 + 1024, Qt::Uninitialized);
-    strm.next_in = reinterpret_cast<const uint8_t *>(data.constData());
-    strm.avail_in = size_t(data.size());
-    strm.next_out = reinterpret_cast<uint8_t *>(out.data());
-    strm.avail_out = size_t(out.size());
-    if (lzma_code(&strm, LZMA_FINISH) != LZMA_STREAM_END)
-        qFatal("lzma encoding failed");
-    out.resize(qsizetype(strm.total_out));
-    lzma_end(&strm);
-    return out;
+    xzencode::XzOptions options;
+    options.check = check;
+    return testsupport::xzCompress(data, options);
 }
 
 QByteArray xz(const QByteArray &data)
 {
     return testsupport::xzCompress(data);
+}
+
+// Text that does not compress to nothing, so that every block has a body.
+QByteArray varied(int lines)
+{
+    QByteArray b;
+    for (int i = 0; i < lines; ++i)
+        b += "root" + QByteArray::number(i * 7919 % 100003) + ",syn"
+            + QByteArray::number(qint64(i) * 104729 % 65537) + ",another " + QByteArray::number(i) + "\n";
+    return b;
+}
+
+// An .xz stream in blocks of `blockSize` bytes of text.
+QByteArray xzBlocks(const QByteArray &data, quint64 blockSize)
+{
+    xzencode::XzOptions options;
+    options.blockSize = blockSize;
+    options.threads = 2;
+    return testsupport::xzCompress(data, options);
+}
+
+// The threads of this process, from /proc/self/status. A joined thread
+// may still be counted for a moment while the kernel reaps it, so
+// comparisons with it poll (QTRY_COMPARE).
+int threadCount()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("Threads:"))
+            return line.mid(8).trimmed().toInt();
+    }
+    return -1;
+}
+
+// The ways of decoding that must all give the same result.
+struct DecodeWay
+{
+    const char *name;
+    lexivault::XzDecodeOptions options;
+};
+
+QList<DecodeWay> decodeWays()
+{
+    lexivault::XzDecodeOptions threaded;
+    threaded.threads = 4;
+    lexivault::XzDecodeOptions tinyWindow = threaded;
+    tinyWindow.window = 1000;
+    // Every block is too large for the threads' memory: decoded in place.
+    lexivault::XzDecodeOptions inPlace = threaded;
+    inPlace.threadMemory = 1;
+    return {{"one thread", {}},
+            {"four threads", threaded},
+            {"small window", tinyWindow},
+            {"blocks too large for the threads", inPlace}};
 }
 
 QByteArray flipped(QByteArray data, qsizetype at)
@@ -59,6 +111,7 @@ class TestThesaurusFile : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { m_threads = threadCount(); }
     void decompress_data();
     void decompress();
     void decompressFailures_data();
@@ -76,6 +129,9 @@ private Q_SLOTS:
     void readLimit_data();
     void readLimit();
     void messages();
+
+private:
+    int m_threads = 0; // before any decoding
 };
 
 void TestThesaurusFile::decompress_data()
@@ -105,6 +161,14 @@ void TestThesaurusFile::decompress_data()
         << xz(a) + QByteArray(3, '\0') + xz(b) << a;
     QTest::newRow("trailing newline") << xz(a) + "\n" << a;
     QTest::newRow("large text") << xz(QByteArray(3 << 20, 'x')) << QByteArray(3 << 20, 'x');
+    const QByteArray many = varied(60000);
+    QTest::newRow("many blocks") << xzBlocks(many, 100000) << many;
+    QTest::newRow("one block larger than the others") << xzBlocks(many, 4 << 20) << many;
+    QTest::newRow("blocks, then a one-block stream") << xzBlocks(many, 300000) + xz(a) << many + a;
+    QTest::newRow("one-block stream, then blocks") << xz(a) + xzBlocks(many, 300000) << a + many;
+    QTest::newRow("blocks, then trailing garbage") << xzBlocks(body, 1000) + "garbage" << body;
+    QTest::newRow("legacy lzma, then blocks")
+        << testsupport::lzmaAloneCompress(a) + xzBlocks(body, 1000) << a + body;
 }
 
 void TestThesaurusFile::decompress()
@@ -115,6 +179,13 @@ void TestThesaurusFile::decompress()
     QVERIFY2(d.ok, qPrintable(d.error));
     QVERIFY(d.error.isEmpty());
     QCOMPARE(d.data, text);
+    for (const DecodeWay &way : decodeWays()) {
+        const lexivault::Decompressed t
+            = lexivault::decompressXz(compressed, std::numeric_limits<qsizetype>::max(), way.options);
+        QVERIFY2(t.ok, way.name);
+        QVERIFY2(t.data == text, way.name);
+        QTRY_COMPARE(threadCount(), m_threads);
+    }
 }
 
 void TestThesaurusFile::decompressFailures_data()
@@ -150,19 +221,46 @@ void TestThesaurusFile::decompressFailures_data()
     QTest::newRow("second stream corrupt") << xz("a\n") + flipped(good, good.size() / 2) << corrupt;
     QTest::newRow("unsupported xz flags") << flipped(good, 7).replace(8, 4, QByteArray(4, '\0'))
                                           << QString(); // any failure; flags and CRC are both wrong
+
+    // A stream in blocks: a fault in any one of them fails the whole.
+    const QByteArray blocked = xzBlocks(varied(60000), 100000);
+    const QList<testsupport::XzBlock> blocks = testsupport::xzBlocks(blocked);
+    if (blocks.size() < 3)
+        qFatal("the fixture has too few blocks");
+    auto middleOf = [&](qsizetype i) { return blocks[i].offset + blocks[i].size / 2; };
+    QTest::newRow("first block corrupt") << flipped(blocked, middleOf(0)) << corrupt;
+    QTest::newRow("middle block corrupt") << flipped(blocked, middleOf(blocks.size() / 2)) << corrupt;
+    QTest::newRow("last block corrupt") << flipped(blocked, middleOf(blocks.size() - 1)) << corrupt;
+    QTest::newRow("middle block header corrupt")
+        << flipped(blocked, blocks[blocks.size() / 2].offset + 2) << corrupt;
+    QTest::newRow("last block's check corrupt")
+        << flipped(blocked, blocks.back().offset + blocks.back().size - 1) << corrupt;
+    QTest::newRow("index corrupt") << flipped(blocked, blocks.back().offset + blocks.back().size + 2)
+                                   << corrupt;
+    QTest::newRow("cut in the first block") << blocked.left(middleOf(0)) << truncated;
+    QTest::newRow("cut in a middle block") << blocked.left(middleOf(blocks.size() / 2)) << truncated;
+    QTest::newRow("cut in the last block") << blocked.left(middleOf(blocks.size() - 1)) << truncated;
+    QTest::newRow("cut before the index")
+        << blocked.left(blocks.back().offset + blocks.back().size) << truncated;
+    QTest::newRow("blocks without the footer's last byte") << blocked.chopped(1) << truncated;
 }
 
 void TestThesaurusFile::decompressFailures()
 {
     QFETCH(QByteArray, compressed);
     QFETCH(QString, error);
-    const lexivault::Decompressed d = lexivault::decompressXz(compressed);
-    QVERIFY(!d.ok);
-    QVERIFY(d.data.isEmpty());
-    QVERIFY(!d.error.isEmpty());
-    QVERIFY(!d.error.contains(QLatin1Char('\n')));
-    if (!error.isEmpty())
-        QCOMPARE(d.error, error);
+    for (const DecodeWay &way : decodeWays()) {
+        const lexivault::Decompressed d
+            = lexivault::decompressXz(compressed, std::numeric_limits<qsizetype>::max(), way.options);
+        QVERIFY2(!d.ok, way.name);
+        QVERIFY2(d.data.isEmpty(), way.name);
+        QVERIFY2(!d.error.isEmpty(), way.name);
+        QVERIFY(!d.error.contains(QLatin1Char('\n')));
+        if (!error.isEmpty())
+            QVERIFY2(d.error == error, qPrintable(way.name + QStringLiteral(": ") + d.error));
+        // The decoder's threads end with the decode, also on failure.
+        QTRY_COMPARE(threadCount(), m_threads);
+    }
 }
 
 void TestThesaurusFile::decompressSizeLimit_data()
@@ -183,6 +281,10 @@ void TestThesaurusFile::decompressSizeLimit_data()
     QTest::newRow("large text at the limit") << xz(large) << large.size() << true;
     // Far beyond the first buffer: found long before the end of the text.
     QTest::newRow("large text over a small limit") << xz(large) << qsizetype(100000) << false;
+    const QByteArray many = varied(60000);
+    QTest::newRow("blocks at the limit") << xzBlocks(many, 100000) << many.size() << true;
+    QTest::newRow("blocks one byte over") << xzBlocks(many, 100000) << many.size() - 1 << false;
+    QTest::newRow("blocks over in the first block") << xzBlocks(many, 100000) << qsizetype(5000) << false;
 }
 
 // A text longer than the limit is refused while it is decompressed, so a
@@ -192,13 +294,15 @@ void TestThesaurusFile::decompressSizeLimit()
     QFETCH(QByteArray, compressed);
     QFETCH(qsizetype, maxSize);
     QFETCH(bool, ok);
-    const lexivault::Decompressed d = lexivault::decompressXz(compressed, maxSize);
-    QCOMPARE(d.ok, ok);
-    if (ok) {
-        QCOMPARE(d.data.size(), lexivault::decompressXz(compressed).data.size());
-    } else {
-        QVERIFY(d.data.isEmpty());
-        QCOMPARE(d.error, QStringLiteral("the decompressed data is larger than %1 bytes").arg(maxSize));
+    for (const DecodeWay &way : decodeWays()) {
+        const lexivault::Decompressed d = lexivault::decompressXz(compressed, maxSize, way.options);
+        QVERIFY2(d.ok == ok, way.name);
+        if (ok) {
+            QCOMPARE(d.data.size(), lexivault::decompressXz(compressed).data.size());
+        } else {
+            QVERIFY(d.data.isEmpty());
+            QCOMPARE(d.error, QStringLiteral("the decompressed data is larger than %1 bytes").arg(maxSize));
+        }
     }
 }
 
@@ -320,6 +424,17 @@ void TestThesaurusFile::loadFileFailures_data()
                                 << QStringLiteral("the file is empty (no compressed data at all)");
     QTest::newRow("not xz") << QStringLiteral("text")
                             << QStringLiteral("not xz or lzma compressed data (file format not recognized)");
+    // Read, these would wait for a writer for ever or fill memory.
+    QTest::newRow("FIFO") << QStringLiteral("fifo") << lexivault::notRegularFileDescription();
+    QTest::newRow("link to a FIFO") << QStringLiteral("link to fifo")
+                                    << lexivault::notRegularFileDescription();
+    QTest::newRow("link to /dev/zero")
+        << QStringLiteral("/dev/zero") << lexivault::notRegularFileDescription();
+    QTest::newRow("link to /dev/null")
+        << QStringLiteral("/dev/null") << lexivault::notRegularFileDescription();
+    QTest::newRow("socket") << QStringLiteral("socket") << lexivault::notRegularFileDescription();
+    QTest::newRow("corrupt block") << QStringLiteral(
+        "corrupt block") << QStringLiteral("compressed data is corrupt or fails its integrity check");
 }
 
 void TestThesaurusFile::loadFileFailures()
@@ -334,7 +449,31 @@ void TestThesaurusFile::loadFileFailures()
         testsupport::writeFile(path, QByteArray());
     else if (kind == QLatin1String("text"))
         testsupport::writeFile(path, "happy,glad\n");
-    const lexivault::LoadedThesaurus loaded = lexivault::loadThesaurusFile(path);
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("link to fifo")) {
+        const QString fifo = dir.filePath(QStringLiteral("fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(fifo, path));
+    } else if (kind.startsWith(QLatin1Char('/'))) {
+        QVERIFY(QFile::link(kind, path));
+    } else if (kind == QLatin1String("socket")) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+        ::close(fd);
+    } else if (kind == QLatin1String("corrupt block")) {
+        const QByteArray blocked = xzBlocks(varied(60000), 100000);
+        const QList<testsupport::XzBlock> blocks = testsupport::xzBlocks(blocked);
+        testsupport::writeFile(path, flipped(blocked, blocks[1].offset + blocks[1].size / 2));
+    }
+    const lexivault::LoadedThesaurus loaded = lexivault::loadThesaurusFile(path, 4);
+    QTRY_COMPARE(threadCount(), m_threads);
     QVERIFY(!loaded.ok);
     QVERIFY(!loaded.index);
     QVERIFY(!loaded.error.isEmpty());

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using namespace lexivault;
 
 namespace {
@@ -46,6 +48,8 @@ private Q_SLOTS:
     void alphabetical_data();
     void alphabetical();
     void alphabeticalLarge();
+    void builtOnThreads_data();
+    void builtOnThreads();
     void duplicateRoots();
     void sharedTexts();
     void find();
@@ -269,6 +273,52 @@ void TestThesaurusIndex::alphabeticalLarge()
              (QStringList {QStringLiteral("Alpha"), QStringLiteral("alpha"), QStringLiteral("beta"),
                            QStringLiteral("zeta")}));
     QCOMPARE(v[2].alpha, (QStringList {QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+void TestThesaurusIndex::builtOnThreads_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    // Some megabytes, so that the text is cut into runs interned side by
+    // side and merged; the handles must come out in first-appearance order.
+    auto make = [](int lines, int distinct, const char *end) {
+        QByteArray t;
+        t.reserve(qsizetype(lines) * 60);
+        for (int i = 0; i < lines; ++i) {
+            t += "root" + QByteArray::number(i % (lines / 2 + 1));
+            for (int j = 0; j < 6; ++j)
+                t += ",w" + QByteArray::number((qint64(i) * 7919 + j * 104729) % distinct);
+            t += (i % 7 == 0) ? ", " : "";
+            t += end;
+        }
+        return t;
+    };
+    QTest::newRow("few distinct texts") << make(120000, 5000, "\n");
+    // More distinct texts than a run's own table takes.
+    QTest::newRow("many distinct texts") << make(160000, 900000, "\n");
+    QTest::newRow("CRLF ends") << make(120000, 50000, "\r\n");
+    QTest::newRow("lone CR ends, no LF at all") << make(120000, 50000, "\r");
+    QTest::newRow("last line unended") << make(120000, 50000, "\n") + "tail,end";
+}
+
+void TestThesaurusIndex::builtOnThreads()
+{
+    QFETCH(QByteArray, text);
+    const ThesaurusIndex one = ThesaurusIndex::fromUtf8(text, 1);
+    for (int threads : {2, 4, 8}) {
+        const ThesaurusIndex many = ThesaurusIndex::fromUtf8(text, threads);
+        QCOMPARE(many.textCount(), one.textCount());
+        for (TextId id = 0; id < TextId(one.textCount()); ++id) {
+            QCOMPARE(many.text(id), one.text(id));
+            QCOMPARE(many.foldRank(id), one.foldRank(id));
+        }
+        QVERIFY(std::ranges::equal(many.rootLines(), one.rootLines()));
+        for (TextId root : one.rootLines()) {
+            QVERIFY(std::ranges::equal(many.synonyms(root), one.synonyms(root)));
+            QVERIFY(std::ranges::equal(many.alphaSynonyms(root), one.alphaSynonyms(root)));
+        }
+        QCOMPARE(many.pairCount(), one.pairCount());
+        QCOMPARE(many.rootCount(), one.rootCount());
+    }
 }
 
 void TestThesaurusIndex::duplicateRoots()

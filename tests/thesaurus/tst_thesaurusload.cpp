@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -90,6 +91,34 @@ void TestThesaurusLoad::fatal_data()
                                    << testsupport::xzCompress("happy,glad\nsad,bl\xc3(e\n") << unreadable
                                    << QStringLiteral(
                                           "invalid UTF-8 data at byte 17 of the decompressed text");
+    // Read, a FIFO would block the start for ever and /dev/zero fill memory.
+    QTest::newRow("FIFO") << QStringLiteral("fifo") << QByteArray() << unreadable
+                          << QStringLiteral("not a regular file");
+    QTest::newRow("link to /dev/zero")
+        << QStringLiteral("/dev/zero") << QByteArray() << unreadable << QStringLiteral("not a regular file");
+    // A stream in blocks, decoded on several threads: a fault in any block
+    // fails the whole load the same way.
+    QByteArray many;
+    for (int i = 0; i < 40000; ++i)
+        many += "root" + QByteArray::number(i) + ",syn" + QByteArray::number(qint64(i) * 104729 % 65537)
+            + "\n";
+    xzencode::XzOptions options;
+    options.blockSize = 100000;
+    options.threads = 2;
+    const QByteArray blocked = testsupport::xzCompress(many, options);
+    const QList<testsupport::XzBlock> blocks = testsupport::xzBlocks(blocked);
+    const QString corrupt = QStringLiteral("compressed data is corrupt or fails its integrity check");
+    const QString truncated
+        = QStringLiteral("compressed data is truncated (it ends before the end-of-stream marker)");
+    auto middleOf = [&](qsizetype i) { return blocks[i].offset + blocks[i].size / 2; };
+    QTest::newRow("first block corrupt")
+        << QStringLiteral("file") << flipped(blocked, middleOf(0)) << unreadable << corrupt;
+    QTest::newRow("middle block corrupt")
+        << QStringLiteral("file") << flipped(blocked, middleOf(blocks.size() / 2)) << unreadable << corrupt;
+    QTest::newRow("last block corrupt")
+        << QStringLiteral("file") << flipped(blocked, middleOf(blocks.size() - 1)) << unreadable << corrupt;
+    QTest::newRow("cut in the last block")
+        << QStringLiteral("file") << blocked.left(middleOf(blocks.size() - 1)) << unreadable << truncated;
     QTest::newRow("surrogate in a later stream")
         << QStringLiteral("file") << good + testsupport::xzCompress("a,\xed\xa0\x80\n") << unreadable
         << QStringLiteral("invalid UTF-8 data at byte %1 of the decompressed text").arg(body().size() + 2);
@@ -117,6 +146,10 @@ void TestThesaurusLoad::fatal()
         QVERIFY(QFile::link(target, probe.dataPath));
     } else if (kind == QLatin1String("directory")) {
         QVERIFY(QDir().mkpath(probe.dataPath));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(probe.dataPath).constData(), 0600), 0);
+    } else if (kind.startsWith(QLatin1Char('/'))) {
+        QVERIFY(QFile::link(kind, probe.dataPath));
     }
     probe.run();
 

@@ -1,7 +1,7 @@
 #include "makedata/rankedthesaurus.h"
 #include "makedata/synonymranking.h"
-#include "makedata/xzcompress.h"
 #include "tests/support/testsupport.h"
+#include "xzencode/xzencode.h"
 
 #include <QFile>
 #include <QObject>
@@ -170,8 +170,31 @@ void TestSynonymRanking::thesaurusText_data()
                              << QByteArray("happy,joy,bliss\nsad,the,bliss\n") << 2 << 4;
     QTest::newRow("lone CR, last line unended")
         << QByteArray("a,bliss,joy\rb,joy") << QByteArray("a,joy,bliss\nb,joy\n") << 2 << 3;
-    QTest::newRow("roots stay in source order") << QByteArray("zeal,joy\r\napple,the\r\nzeal,bliss\r\n")
-                                                << QByteArray("zeal,joy\napple,the\nzeal,bliss\n") << 3 << 3;
+    QTest::newRow("roots sorted, equal roots in source order")
+        << QByteArray("zeal,joy\r\napple,the\r\nzeal,bliss\r\n")
+        << QByteArray("apple,the\nzeal,joy\nzeal,bliss\n") << 3 << 3;
+    QTest::newRow("a root before its longer phrases")
+        << QByteArray("happy hour,joy\nhappy medium,joy\nhappy,joy\n")
+        << QByteArray("happy,joy\nhappy hour,joy\nhappy medium,joy\n") << 3 << 3;
+    QTest::newRow("space and hyphen before letters")
+        << QByteArray("abide,joy\nabide-by,joy\nabide by,joy\n")
+        << QByteArray("abide,joy\nabide by,joy\nabide-by,joy\n") << 3 << 3;
+    QTest::newRow("letter case ignored, ties in source order")
+        << QByteArray("b,joy\na,the\nA,joy\nB,the\n") << QByteArray("a,the\nA,joy\nb,joy\nB,the\n") << 4 << 4;
+    QTest::newRow("full case folding") << QByteArray("strast,joy\nStra\xc3\x9f"
+                                                     "e,joy\nstrase,joy\nSTRASSE,joy\n")
+                                       << QByteArray("strase,joy\nStra\xc3\x9f"
+                                                     "e,joy\nSTRASSE,joy\nstrast,joy\n")
+                                       << 4 << 4;
+    QTest::newRow("ligature folds to its letters")
+        << QByteArray("fiy,joy\n\xef\xac\x81x,joy\nfiw,joy\n")
+        << QByteArray("fiw,joy\n\xef\xac\x81x,joy\nfiy,joy\n") << 3 << 3;
+    // UTF-16 unit order would put U+1F600 (a surrogate pair) before U+FF41.
+    QTest::newRow("code points, not UTF-16 units")
+        << QByteArray("\xf0\x9f\x98\x80,joy\n\xef\xbd\x81,joy\nz,joy\n")
+        << QByteArray("z,joy\n\xef\xbd\x81,joy\n\xf0\x9f\x98\x80,joy\n") << 3 << 3;
+    QTest::newRow("empty root first")
+        << QByteArray("a,joy\n\n,the\n") << QByteArray("\n,the\na,joy\n") << 3 << 2;
     QTest::newRow("empty fields kept")
         << QByteArray("a,bliss,,joy,\r\n") << QByteArray("a,joy,bliss,,\n") << 1 << 4;
     QTest::newRow("root alone") << QByteArray("lonely\r\n") << QByteArray("lonely\n") << 1 << 0;
@@ -204,20 +227,31 @@ void TestSynonymRanking::invalidUtf8Source()
     QVERIFY(error.contains(QLatin1String("UTF-8")));
 }
 
+// The data file is compressed in blocks on several threads; the same text
+// must give the same bytes however many threads there are.
 void TestSynonymRanking::compressionIsDeterministic()
 {
     QByteArray text;
-    for (int i = 0; i < 2000; ++i)
-        text += "root" + QByteArray::number(i) + ",the,good,life,joy\n";
+    for (int i = 0; i < 40000; ++i)
+        text += "root" + QByteArray::number(i) + ",the,good,life,joy," + QByteArray::number(i * 7919) + "\n";
+    xzencode::XzOptions options = makedata::dataFileXzOptions(1);
+    options.preset = 1; // the blocks, not the preset, decide the layout; this keeps the test quick
+    options.blockSize = 64 << 10;
     QString error;
-    const std::optional<QByteArray> first = makedata::compressXz(text, &error);
-    QVERIFY2(first, qPrintable(error));
-    const std::optional<QByteArray> second = makedata::compressXz(text, &error);
-    QVERIFY2(second, qPrintable(error));
-    QCOMPARE(*first, *second);
-    QVERIFY(first->startsWith("\xfd"
-                              "7zXZ"));
-    QCOMPARE(decompressXz(*first), std::optional<QByteArray>(text));
+    const std::optional<QByteArray> one = xzencode::compressXz(text, options, &error);
+    QVERIFY2(one, qPrintable(error));
+    options.threads = 4;
+    const std::optional<QByteArray> four = xzencode::compressXz(text, options, &error);
+    QVERIFY2(four, qPrintable(error));
+    QCOMPARE(*four, *one);
+    QCOMPARE(xzencode::compressXz(text, options, &error), four);
+    QVERIFY(one->startsWith("\xfd"
+                            "7zXZ"));
+    QCOMPARE(decompressXz(*one), std::optional<QByteArray>(text));
+
+    const xzencode::XzOptions shipped = makedata::dataFileXzOptions(8);
+    QVERIFY(shipped.blockSize >= (2 << 20) && shipped.blockSize <= (8 << 20));
+    QCOMPARE(shipped.threads, 8u);
 }
 
 // The committed data file: the figures the program and its users rely on.
@@ -232,6 +266,17 @@ void TestSynonymRanking::shippedFile()
     QCOMPARE(text->count('\n'), 30259);
     QCOMPARE(text->count(','), 2520225);
     QVERIFY(text->contains("\nhappiness,security,pleasure,heaven,joy,success,"));
+
+    // Roots in alphabetical order: typing "happy" lists "happy" first.
+    const QList<QByteArray> lines = text->chopped(1).split('\n');
+    QByteArray previous;
+    for (const QByteArray &line : lines) {
+        const QByteArray key = makedata::rootSortKey(QString::fromUtf8(line.left(line.indexOf(','))));
+        QVERIFY2(previous <= key, line.constData());
+        previous = key;
+    }
+    QVERIFY(text->contains("\nhappy,"));
+    QVERIFY(text->indexOf("\nhappy,") < text->indexOf("\nhappy hour,"));
 }
 
 LEXIVAULT_CORE_TEST_MAIN(TestSynonymRanking)

@@ -1,9 +1,10 @@
 // Builds the shipped thesaurus data file: the Moby thesaurus with each root's
-// synonyms reordered by spoken-English word frequency, xz-compressed.
+// synonyms reordered by spoken-English word frequency and the roots in
+// alphabetical order, xz-compressed in blocks.
 
 #include "makedata/rankedthesaurus.h"
 #include "makedata/synonymranking.h"
-#include "makedata/xzcompress.h"
+#include "xzencode/xzencode.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -12,7 +13,9 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -58,7 +61,7 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Reorders each root's synonyms of a thesaurus by word frequency, most common first,\n"
-                       "and writes the result xz-compressed."));
+                       "sorts the roots alphabetically, and writes the result xz-compressed."));
     parser.addHelpOption();
     const QCommandLineOption wordsOption(
         QStringLiteral("words"), QStringLiteral("Thesaurus source, one \"root,synonym,...\" line per root."),
@@ -94,7 +97,9 @@ int main(int argc, char *argv[])
     if (!ranked)
         return fail(QStringLiteral("%1: %2").arg(parser.value(wordsOption), error));
 
-    const std::optional<QByteArray> xz = makedata::compressXz(ranked->text, &error);
+    const quint32 threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const std::optional<QByteArray> xz
+        = xzencode::compressXz(ranked->text, makedata::dataFileXzOptions(threads), &error);
     if (!xz)
         return fail(error);
     if (!writeFile(parser.value(outputOption), *xz, &error))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "makedata/synonymranking.h"
+#include "xzencode/xzencode.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,10 +23,22 @@ struct RankedThesaurus
     qsizetype pairs = 0; // root-synonym pairs: fields after the first, summed over lines
 };
 
+// The key the roots are sorted by, the same as the alphabetical synonym
+// order's: the text's full Unicode case folding ("Straße" and "STRASSE"
+// give "strasse"), as UTF-8, whose byte order is code point order.
+QByteArray rootSortKey(const QString &root);
+
 // Reorders the synonyms of every line of `source` ("root,synonym,...", UTF-8)
-// by `rankSynonyms`; roots and fields stay exactly as they are and in source
-// order. Fails, saying why in `error`, when `source` is not valid UTF-8.
+// by `rankSynonyms`, and the lines by rootSortKey of their roots, lines of
+// equal keys in source order; roots and fields stay exactly as they are.
+// Fails, saying why in `error`, when `source` is not valid UTF-8.
 std::optional<RankedThesaurus> rankThesaurus(const QByteArray &source, const WordFrequencies &frequencies,
                                              QString *error);
+
+// How the data file is compressed: the highest preset, CRC64, and blocks of
+// 4 MiB of text, which let the program decode the file on several cores at
+// once while the file stays within a third of its one-block size. The
+// bytes do not depend on `threads`.
+xzencode::XzOptions dataFileXzOptions(quint32 threads);
 
 } // namespace makedata

@@ -1,0 +1,252 @@
+#include "thesaurus/foldorder.h"
+
+#include "thesaurus/casefold.h"
+#include "thesaurus/loadthreads.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace lexivault {
+
+namespace {
+
+struct FoldKey
+{
+    quint64 prefix; // the first eight bytes of the folded UTF-8, big-endian
+    const char *folded; // the whole folded text
+    quint32 length;
+    TextId id;
+};
+
+quint64 bigEndianPrefix(const char *p, qsizetype n)
+{
+    quint64 v = 0;
+    for (qsizetype i = 0; i < 8; ++i)
+        v = (v << 8) | (i < n ? static_cast<unsigned char>(p[i]) : 0u);
+    return v;
+}
+
+// UTF-8 byte order is code point order, so the folded texts sort as plain
+// bytes; the prefix settles nearly every comparison.
+bool foldLess(const FoldKey &a, const FoldKey &b)
+{
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix;
+    if (a.length <= 8 || b.length <= 8)
+        return a.length < b.length;
+    const quint32 n = std::min(a.length, b.length) - 8;
+    const int c = std::memcmp(a.folded + 8, b.folded + 8, n);
+    return c != 0 ? c < 0 : a.length < b.length;
+}
+
+// Folds the texts [from, to) into `pool` and gives each its key, sorted.
+// `offsets` is scratch space, one entry per text.
+void foldPart(std::span<const TextSpan> spans, const char *texts, TextId from, TextId to,
+              std::vector<char> &pool, std::span<quint32> offsets, std::span<FoldKey> keys)
+{
+    for (TextId id = from; id < to; ++id) {
+        const char *const data = texts + spans[id].offset;
+        const qsizetype length = spans[id].length;
+        offsets[id - from] = quint32(pool.size());
+        bool ascii = true;
+        for (qsizetype i = 0; i < length; ++i) {
+            if (static_cast<unsigned char>(data[i]) >= 0x80) {
+                ascii = false;
+                break;
+            }
+        }
+        // Most texts are ASCII, whose full folding is plain lower case.
+        if (ascii) {
+            for (qsizetype i = 0; i < length; ++i)
+                pool.push_back(asciiLower(data[i]));
+        } else {
+            const QByteArray folded = foldCaseUtf8(QByteArrayView(data, length));
+            pool.insert(pool.end(), folded.begin(), folded.end());
+        }
+    }
+    // The pool has stopped growing: its addresses hold from here on.
+    for (TextId id = from; id < to; ++id) {
+        const quint32 offset = offsets[id - from];
+        const quint32 end = id + 1 < to ? offsets[id + 1 - from] : quint32(pool.size());
+        const char *folded = pool.data() + offset;
+        keys[id - from] = {bigEndianPrefix(folded, end - offset), folded, end - offset, id};
+    }
+    std::sort(keys.begin(), keys.end(), foldLess);
+}
+
+} // namespace
+
+std::vector<quint32> foldRanks(std::span<const TextSpan> spans, const char *texts, int threads)
+{
+    const auto count = TextId(spans.size());
+    // Small inputs are not worth a thread.
+    const int parts = std::clamp(int(count / 8192), 1, std::max(threads, 1));
+    auto pools = std::vector<std::vector<char>>(size_t(parts));
+    std::vector<FoldKey> keys(count);
+    std::vector<quint32> offsets(count);
+    std::vector<TextId> bounds(size_t(parts) + 1);
+    for (int part = 0; part <= parts; ++part)
+        bounds[size_t(part)] = TextId(quint64(count) * quint64(part) / quint64(parts));
+    // Memory for the parts is taken here, on the calling thread: what a
+    // thread allocates stays in an arena of its own, which keeps pages
+    // resident after the load.
+    for (int part = 0; part < parts; ++part) {
+        qsizetype size = 0;
+        for (TextId id = bounds[size_t(part)]; id < bounds[size_t(part) + 1]; ++id)
+            size += spans[id].length;
+        pools[size_t(part)].reserve(size_t(size + size / 8 + 16));
+    }
+    runParts(parts, [&](int part) {
+        const TextId from = bounds[size_t(part)];
+        const TextId to = bounds[size_t(part) + 1];
+        foldPart(spans, texts, from, to, pools[size_t(part)],
+                 std::span<quint32>(offsets.data() + from, to - from),
+                 std::span<FoldKey>(keys.data() + from, to - from));
+    });
+
+    // The sorted runs are merged pairwise, each round's merges side by side.
+    std::vector<FoldKey> merged(count);
+    for (size_t width = 1; width < size_t(parts); width *= 2) {
+        const int merges = int((size_t(parts) + 2 * width - 1) / (2 * width));
+        runParts(merges, [&](int m) {
+            const size_t first = size_t(m) * 2 * width;
+            const TextId from = bounds[first];
+            const TextId middle = bounds[std::min(first + width, size_t(parts))];
+            const TextId to = bounds[std::min(first + 2 * width, size_t(parts))];
+            std::merge(keys.begin() + from, keys.begin() + middle, keys.begin() + middle, keys.begin() + to,
+                       merged.begin() + from, foldLess);
+        });
+        keys.swap(merged);
+    }
+
+    std::vector<quint32> ranks(count);
+    quint32 rank = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0 && foldLess(keys[i - 1], keys[i]))
+            ++rank;
+        ranks[keys[i].id] = rank;
+    }
+    return ranks;
+}
+
+namespace {
+
+// Sorts the ranges [from, to) of `ranges`.
+//
+// A comparison sort per root is slow here: its branches mispredict on
+// nearly every comparison. Instead the ranks of a root's synonyms are set
+// as bits of a two-level bitmap over all ranks, whose set bits are then
+// read back in ascending order. A root whose synonyms share a rank (case
+// variants, or a word given twice) is sorted the ordinary way, and so is
+// a root too small to be worth scanning the bitmap's upper level for.
+struct SortScratch
+{
+    std::vector<quint64> level0;
+    std::vector<quint64> level1;
+    std::vector<TextId> idOfRank;
+    std::vector<quint64> keys;
+};
+
+void sortRanges(std::span<const TextId> file, std::span<const SynonymRange> ranges,
+                std::span<const quint32> ranks, std::span<TextId> alpha, SortScratch &scratch)
+{
+    std::vector<quint64> &level0 = scratch.level0;
+    std::vector<quint64> &level1 = scratch.level1;
+    std::vector<TextId> &idOfRank = scratch.idOfRank;
+    std::vector<quint64> &keys = scratch.keys;
+    const size_t words1 = level1.size();
+
+    auto sortByKeys = [&](const TextId *from, TextId *to, quint32 n) {
+        keys.resize(n);
+        for (quint32 j = 0; j < n; ++j)
+            keys[j] = (quint64(ranks[from[j]]) << 32) | j;
+        std::sort(keys.begin(), keys.end());
+        for (quint32 j = 0; j < n; ++j)
+            to[j] = from[quint32(keys[j])];
+    };
+
+    for (const SynonymRange &range : ranges) {
+        const TextId *from = file.data() + range.offset;
+        TextId *to = alpha.data() + range.offset;
+        const quint32 n = range.count;
+        if (n < 2) {
+            std::copy(from, from + n, to);
+            continue;
+        }
+        if (size_t(n) * 4 < words1) {
+            sortByKeys(from, to, n);
+            continue;
+        }
+        bool shared = false;
+        for (quint32 j = 0; j < n; ++j) {
+            const quint32 r = ranks[from[j]];
+            const quint64 bit = quint64(1) << (r & 63);
+            shared |= (level0[r >> 6] & bit) != 0;
+            level0[r >> 6] |= bit;
+            level1[r >> 12] |= quint64(1) << ((r >> 6) & 63);
+            idOfRank[r] = from[j];
+        }
+        if (shared) {
+            for (quint32 j = 0; j < n; ++j) {
+                const quint32 r = ranks[from[j]];
+                level0[r >> 6] = 0;
+                level1[r >> 12] = 0;
+            }
+            sortByKeys(from, to, n);
+            continue;
+        }
+        for (size_t w1 = 0; w1 < words1; ++w1) {
+            quint64 upper = level1[w1];
+            if (!upper)
+                continue;
+            level1[w1] = 0;
+            for (; upper; upper &= upper - 1) {
+                const size_t w0 = w1 * 64 + size_t(std::countr_zero(upper));
+                quint64 lower = level0[w0];
+                level0[w0] = 0;
+                for (; lower; lower &= lower - 1)
+                    *to++ = idOfRank[w0 * 64 + size_t(std::countr_zero(lower))];
+            }
+        }
+    }
+}
+
+} // namespace
+
+void sortByFoldRank(std::span<const TextId> file, std::span<const SynonymRange> ranges,
+                    std::span<const quint32> ranks, std::span<TextId> alpha, int threads)
+{
+    const quint32 rankCount = ranks.empty() ? 0 : *std::max_element(ranks.begin(), ranks.end()) + 1;
+    // Parts of about equal synonym counts, each a run of whole ranges; a
+    // part is worth a thread from some hundred thousand synonyms on.
+    const int parts = std::clamp(int(file.size() / 131072), 1, std::max(threads, 1));
+    std::vector<size_t> bounds {0};
+    quint64 done = 0;
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        done += ranges[i].count;
+        if (bounds.size() < size_t(parts) && done * quint64(parts) >= quint64(file.size()) * bounds.size())
+            bounds.push_back(i + 1);
+    }
+    bounds.push_back(ranges.size());
+    // The scratch memory is taken on the calling thread (see foldRanks).
+    const size_t words0 = (size_t(rankCount) + 63) / 64;
+    std::vector<SortScratch> scratch(bounds.size() - 1);
+    for (size_t part = 0; part < scratch.size(); ++part) {
+        SortScratch &s = scratch[part];
+        s.level0.assign(words0, 0);
+        s.level1.assign((words0 + 63) / 64, 0);
+        s.idOfRank.resize(rankCount);
+        quint32 largest = 0;
+        for (size_t i = bounds[part]; i < bounds[part + 1]; ++i)
+            largest = std::max(largest, ranges[i].count);
+        s.keys.reserve(largest);
+    }
+    runParts(int(scratch.size()), [&](int part) {
+        const size_t from = bounds[size_t(part)];
+        const size_t to = bounds[size_t(part) + 1];
+        sortRanges(file, ranges.subspan(from, to - from), ranks, alpha, scratch[size_t(part)]);
+    });
+}
+
+} // namespace lexivault

@@ -1,0 +1,164 @@
+#pragma once
+
+#include "thesaurus/textid.h"
+
+#include <cstring>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace lexivault {
+
+// The bytes p[0..n) (n < 8) as a little-endian word, zero above. `limit`
+// bounds what may be read: where eight bytes are readable they are loaded
+// at once and masked.
+inline quint64 loadTail(const char *p, qsizetype n, const char *limit)
+{
+    quint64 w = 0;
+    if (limit - p >= 8 && Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        std::memcpy(&w, p, 8);
+        return n == 0 ? 0 : w & (~quint64(0) >> (64 - 8 * n));
+    }
+    for (qsizetype i = 0; i < n; ++i)
+        w |= quint64(static_cast<unsigned char>(p[i])) << (8 * i);
+    return w;
+}
+
+// A fast, well-mixing hash of a text's UTF-8 bytes p[0..n); `limit` bounds
+// what may be read. Lookups by text after the load hash the same way.
+inline quint32 hashText(const char *p, qsizetype n, const char *limit)
+{
+    quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(n);
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 29;
+    }
+    if (n > 0) {
+        h = (h ^ loadTail(p, n, limit)) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 29;
+    }
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 32;
+    return quint32(h);
+}
+
+// a[0..n) == b[0..n); `aLimit` and `bLimit` bound what may be read.
+inline bool equalBytes(const char *a, const char *aLimit, const char *b, const char *bLimit, qsizetype n)
+{
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        quint64 x, y;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y)
+            return false;
+    }
+    return n == 0 || loadTail(a, n, aLimit) == loadTail(b, n, bLimit);
+}
+
+// Where one interned text lies in the pool.
+struct TextSpan
+{
+    quint32 offset;
+    quint32 length;
+};
+
+// After the load, lookups by text go through this table of handles, by
+// hash with linear probing. It is filled to at most four fifths: lookups
+// by text are rare (one per user action), and its memory is held for the
+// whole run.
+class TextTable
+{
+public:
+    TextTable() : m_slots(16, kNoText) { }
+    // `equal(id)` tells whether the text of handle `id` is the one looked up.
+    template<typename Equal> std::optional<TextId> find(quint32 hash, Equal &&equal) const
+    {
+        const auto mask = quint32(m_slots.size() - 1);
+        for (quint32 slot = hash & mask;; slot = (slot + 1) & mask) {
+            const TextId id = m_slots[slot];
+            if (id == kNoText)
+                return std::nullopt;
+            if (equal(id))
+                return id;
+        }
+    }
+
+private:
+    friend class TextInterner;
+    std::vector<quint32> m_slots;
+};
+
+// Interns the fields of the text while it is parsed: every distinct field
+// gets the next TextId, in order of first appearance, and equal fields
+// share it. Nearly every field is a repeat, so a lookup must touch little
+// memory: each slot carries the hash and where the text lies, and the
+// texts are copied into one dense pool rather than compared in place all
+// over the decompressed text.
+class TextInterner
+{
+public:
+    TextInterner();
+    // Room for `texts` distinct texts of `bytes` bytes in all, taken now:
+    // no growth until either is passed.
+    TextInterner(qsizetype texts, qsizetype bytes);
+
+    // Fetching the slot of a field ahead of its lookup lets the memory
+    // accesses of many fields overlap; the table is far larger than the
+    // processor's nearer caches and nearly every lookup would wait for it.
+    void prefetchSlot(quint32 hash) const { __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]); }
+    void prefetchText(quint32 hash) const
+    {
+        const Slot &s = m_slots[hash & (m_slots.size() - 1)];
+        if (s.id != kNoText)
+            __builtin_prefetch(m_pool.data() + s.offset);
+    }
+
+    // The handle of p[0..n), whose hash is `hash`; `limit` bounds what may
+    // be read after it.
+    TextId intern(const char *p, qsizetype n, const char *limit, quint32 hash)
+    {
+        const auto mask = quint32(m_slots.size() - 1);
+        quint32 slot = hash & mask;
+        for (;;) {
+            const Slot &s = m_slots[slot];
+            if (s.id == kNoText)
+                break;
+            if (s.hash == hash && s.length == n
+                && equalBytes(m_pool.data() + s.offset, m_pool.data() + m_pool.size(), p, limit, n))
+                return s.id;
+            slot = (slot + 1) & mask;
+        }
+        return add(slot, p, n, hash);
+    }
+
+    TextId count() const { return m_count; }
+    // Where each handle's text lies in the pool, with its hash, by handle.
+    // The interner stays as it is.
+    void spans(std::span<TextSpan> spans, std::span<quint32> hashes) const;
+    // Every interned text, back to back, in no particular order.
+    const std::vector<char> &pool() const { return m_pool; }
+
+    // Fills `table` for lookups by text and returns where each TextId's
+    // text lies in the pool. The interner's own slots are released.
+    std::vector<TextSpan> finish(TextTable &table);
+
+private:
+    struct Slot
+    {
+        quint32 hash;
+        TextId id;
+        quint32 offset;
+        quint32 length;
+    };
+
+    TextId add(quint32 slot, const char *p, qsizetype n, quint32 hash);
+    void grow();
+
+    std::vector<Slot> m_slots;
+    std::vector<char> m_pool;
+    TextId m_count = 0;
+};
+
+} // namespace lexivault
