@@ -51,6 +51,16 @@ chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LAN
     /bin/bash -c "
 set -euo pipefail
 cd $src
+# The packages the project lists, as a fresh machine would install them.
+missing=()
+while read -r pkg; do
+    case \$pkg in ''|'#'*) continue ;; esac
+    dpkg-query -W -f='\${Status}' \"\$pkg\" 2>/dev/null | grep -q 'install ok installed' || missing+=(\"\$pkg\")
+done < scripts/packages.txt
+if ((\${#missing[@]})); then
+    apt-get update -q > /dev/null
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q \"\${missing[@]}\" > apt.log 2>&1 || { cat apt.log; exit 1; }
+fi
 qmake6 -query QT_VERSION | sed 's/^/Qt /'
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > configure.log 2>&1 || { cat configure.log; exit 1; }
 cmake --build build -j$jobs > build.log 2>&1 || { grep -E 'error|warning' build.log; exit 1; }

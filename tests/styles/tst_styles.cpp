@@ -563,6 +563,9 @@ void TestStyles::acceptUnchangedKeepsStyle()
     QVERIFY(font.fromString(stored));
     if (!QFontDatabase::families().contains(font.family()))
         QSKIP("the DejaVu fonts are not installed");
+    const QStringList styles = QFontDatabase::styles(font.family());
+    if (italic && !styles.contains(QStringLiteral("Oblique")) && !styles.contains(QStringLiteral("Italic")))
+        QSKIP("this family has no slanted style installed");
 
     MainWindow w;
     w.show();
