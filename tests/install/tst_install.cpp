@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -169,8 +170,14 @@ QString findings(const QString &program, const QStringList &args, const QString 
     const QString output = QString::fromLocal8Bit(r.out + r.err);
     for (const QString &line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         // appstreamcli closes with a summary line; its pedantic hints are
-        // not shown without --pedantic and do not fail validation.
-        if (!line.contains(QStringLiteral("Validation was successful")))
+        // not shown without --pedantic and do not fail validation. The
+        // maker's name is in the one tag that Debian 12's validator knows;
+        // newer ones only note that a newer tag exists.
+        static const QStringList passed
+            = {QStringLiteral("Validation was successful"),
+               QStringLiteral("I: ") + appId + QStringLiteral(":~: developer-info-missing"),
+               QStringLiteral("developer-name-tag-deprecated")};
+        if (std::none_of(passed.begin(), passed.end(), [&](const QString &p) { return line.contains(p); }))
             kept.append(line);
     }
     if (r.exitCode != 0)
