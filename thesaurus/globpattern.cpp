@@ -61,18 +61,22 @@ QRegularExpression globToRegularExpression(const QString &globText)
 }
 
 GlobMatcher::GlobMatcher(const QString &globText, Extent extent)
-    : m_pattern(globToRegularExpression(extent == Extent::Whole ? globText + QLatin1Char('$') : globText)),
-      m_valid(m_pattern.isValid()),
-      m_caseless(m_pattern.patternOptions().testFlag(QRegularExpression::CaseInsensitiveOption)),
-      m_plain(isPlainGlob(globText)),
+    : m_expressionText(extent == Extent::Whole ? globText + QLatin1Char('$') : globText), m_valid(true),
+      m_caseless(!hasUppercase(globText)), m_plain(isPlainGlob(globText)),
       // "^" and ".*" match at the start of any subject, a line end
       // included, so such a search need not read the subjects at all.
       m_matchesAll(extent == Extent::Start && std::all_of(globText.cbegin(), globText.cend(), [](QChar c) {
                        return c == QLatin1Char('*');
                    }))
 {
-    if (m_valid)
-        m_pattern.optimize();
+    // Letters, "-", space, "." and ".*" always form a valid expression;
+    // any other text is compiled now to learn whether it is one.
+    if (!m_plain) {
+        m_pattern = globToRegularExpression(m_expressionText);
+        m_valid = m_pattern->isValid();
+        if (m_valid)
+            m_pattern->optimize();
+    }
     // Matching a start of the subject is matching all of it with a
     // trailing "*".
     m_glob = extent == Extent::Whole ? globText : globText + QLatin1Char('*');
@@ -86,15 +90,24 @@ bool GlobMatcher::matches(QStringView subject) const
         return true;
     if (m_plain && isPrintableAscii(subject))
         return globMatches(subject);
+    return engineMatches(subject);
+}
+
+bool GlobMatcher::engineMatches(QStringView subject) const
+{
+    if (!m_pattern) {
+        m_pattern = globToRegularExpression(m_expressionText);
+        m_pattern->optimize();
+    }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     return m_pattern
-        .matchView(subject, 0, QRegularExpression::NormalMatch,
-                   QRegularExpression::DontCheckSubjectStringMatchOption)
+        ->matchView(subject, 0, QRegularExpression::NormalMatch,
+                    QRegularExpression::DontCheckSubjectStringMatchOption)
         .hasMatch();
 #else
     return m_pattern
-        .match(subject, 0, QRegularExpression::NormalMatch,
-               QRegularExpression::DontCheckSubjectStringMatchOption)
+        ->match(subject, 0, QRegularExpression::NormalMatch,
+                QRegularExpression::DontCheckSubjectStringMatchOption)
         .hasMatch();
 #endif
 }
