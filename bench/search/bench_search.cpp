@@ -82,6 +82,13 @@ void setEntryQuietly(MainWindow &w, const QString &text)
     w.lineEdit->setText(text);
 }
 
+// Cases whose label contains the filter text run; all of them without one.
+bool wanted(const char *what, const QString &arg, const QString &filter)
+{
+    return filter.isEmpty()
+        || QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(what), arg).contains(filter);
+}
+
 void print(const char *what, const QString &arg, const Figure &f, double targetMs, int rows)
 {
     const QString label = QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(what), arg);
@@ -109,6 +116,7 @@ int main(int argc, char *argv[])
     }
 
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
+    const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
     MainWindow w;
     w.show();
@@ -122,6 +130,8 @@ int main(int argc, char *argv[])
 
     for (const char *entry : {"h", "ha", "hap", "happ", "*n", "*ness", "*", "", "zzz"}) {
         const QString text = QString::fromLatin1(entry);
+        if (!wanted("root search", text, filter))
+            continue;
         setEntryQuietly(w, text);
         const Figure f = measure(w, runs, nothing, [&] { w.on_LineEditChange(); });
         print("root search", text, f, 16, w.rootWidget->count());
@@ -155,6 +165,8 @@ int main(int argc, char *argv[])
 
     for (const char *entry : {"glad", "glad*", "*ing"}) {
         const QString text = QString::fromLatin1(entry);
+        if (!wanted("find_roots_with_syn", text, filter))
+            continue;
         setEntryQuietly(w, text);
         const Figure f = measure(w, runs, nothing, [&] { w.find_roots_with_syn(); });
         print("find_roots_with_syn", text, f, 20, w.rootWidget->count());
