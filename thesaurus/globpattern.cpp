@@ -80,6 +80,10 @@ GlobMatcher::GlobMatcher(const QString &globText, Extent extent)
     // Matching a start of the subject is matching all of it with a
     // trailing "*".
     m_glob = extent == Extent::Whole ? globText : globText + QLatin1Char('*');
+    const qsizetype stars = m_glob.count(QLatin1Char('*'));
+    m_fixedChars = m_glob.size() - stars;
+    m_hasStar = stars > 0;
+    m_starThenFixed = stars == 1 && m_glob.startsWith(QLatin1Char('*'));
 }
 
 bool GlobMatcher::matches(QStringView subject) const
@@ -88,8 +92,16 @@ bool GlobMatcher::matches(QStringView subject) const
         return false;
     if (m_matchesAll)
         return true;
-    if (m_plain && isPrintableAscii(subject))
-        return globMatches(subject);
+    if (m_plain) {
+        // Lengths alone rule most subjects out, before any character is
+        // read: the subject has as many characters as the text has fixed
+        // ones (or more, with a "*"), each of one or two code units.
+        const qsizetype n = subject.size();
+        if (n < m_fixedChars || (!m_hasStar && n > 2 * m_fixedChars))
+            return false;
+        if (isPrintableAscii(subject))
+            return globMatches(subject);
+    }
     return engineMatches(subject);
 }
 
@@ -124,6 +136,18 @@ bool GlobMatcher::globMatches(QStringView subject) const
     const auto sameLetter = [this](char16_t globChar, char16_t subjectChar) {
         return m_caseless ? asciiLower(globChar) == asciiLower(subjectChar) : globChar == subjectChar;
     };
+    // "*" and then only fixed characters: just the subject's end can match.
+    if (m_starThenFixed) {
+        const qsizetype tail = gn - 1;
+        if (sn < tail)
+            return false;
+        for (qsizetype i = 0; i < tail; ++i) {
+            const char16_t gc = g[1 + i].unicode();
+            if (gc != u'?' && !sameLetter(gc, s[sn - tail + i].unicode()))
+                return false;
+        }
+        return true;
+    }
     qsizetype gi = 0;
     qsizetype si = 0;
     qsizetype star = -1;

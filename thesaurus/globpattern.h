@@ -54,6 +54,13 @@ private:
     bool m_caseless;
     bool m_plain;
     bool m_matchesAll;
+    // Of a plain text: how many characters other than "*" it holds (each
+    // takes exactly one character of the subject, one or two UTF-16 code
+    // units), whether it holds a "*" at all once extended to a start
+    // match, and whether it is one "*" followed by no other.
+    qsizetype m_fixedChars = 0;
+    bool m_hasStar = false;
+    bool m_starThenFixed = false;
 };
 
 } // namespace lexivault
