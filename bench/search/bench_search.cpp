@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include <sched.h>
@@ -170,17 +171,28 @@ int main(int argc, char *argv[])
         const Figure f = measure(w, runs, nothing, [&] { w.on_LineEditChange(); });
         print("root search", text, f, 16, w.rootWidget->count());
     }
-    for (const char *entry : {"*n", "*", ""}) {
-        const QString text = QString::fromLatin1(entry);
-        if (!wanted("root search after \"zzz\",", text, filter))
-            continue;
-        const auto oneRow = [&] {
-            setEntryQuietly(w, QStringLiteral("zzz"));
-            w.on_LineEditChange();
-            setEntryQuietly(w, text);
-        };
-        const Figure f = measure(w, runs, oneRow, [&] { w.on_LineEditChange(); });
-        print("root search after \"zzz\",", text, f, 16, w.rootWidget->count());
+    // From a list of one row to a wide one (backspacing to an empty entry),
+    // and from all roots to a narrow one (the first letter typed).
+    const struct
+    {
+        const char *label;
+        const char *before;
+        std::initializer_list<const char *> entries;
+    } transitions[] = {{"root search after \"zzz\",", "zzz", {"*n", "*", ""}},
+                       {"root search after \"\",", "", {"h", "zzz"}}};
+    for (const auto &transition : transitions) {
+        for (const char *entry : transition.entries) {
+            const QString text = QString::fromLatin1(entry);
+            if (!wanted(transition.label, text, filter))
+                continue;
+            const auto before = [&] {
+                setEntryQuietly(w, QString::fromLatin1(transition.before));
+                w.on_LineEditChange();
+                setEntryQuietly(w, text);
+            };
+            const Figure f = measure(w, runs, before, [&] { w.on_LineEditChange(); });
+            print(transition.label, text, f, 16, w.rootWidget->count());
+        }
     }
 
     // The root with the most synonyms.
