@@ -260,7 +260,7 @@ void WidestRowDelegate::contentReset()
     if (useFont(m_list->font()))
         return;
     if (m_incoming.size() == size_t(m_texts.size()))
-        m_estimates = m_incoming;
+        m_estimates.swap(m_incoming); // IncomingRows drops what is left
     else
         estimateAll(m_texts, m_estimates);
 }
