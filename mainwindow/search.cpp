@@ -3,7 +3,7 @@
 #include "app/debugtrace.h"
 #include "thesaurus/globpattern.h"
 #include "thesaurus/thesaurussearch.h"
-#include "widgets/widestrowdelegate.h"
+#include "widgets/listrebuild.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -11,18 +11,20 @@
 #include <QListWidget>
 #include <QListWidgetItem>
 
+#include <optional>
+#include <vector>
+
 using namespace lexivault;
 
 namespace {
 
-// Fills the root list in one batch, then makes every equal row current,
-// visible and selected in turn, as adding them one at a time would: each
-// selection still reaches the root list's selection handler, and with a
-// single-selection list the last equal row is the one that stays.
-void showRootRows(QListWidget *list, const ThesaurusIndex &index, const RootRows &rows)
+// Makes every equal row current, visible and selected in turn, as adding
+// the rows one at a time would: each selection still reaches the root
+// list's selection handler, and with a single-selection list the last
+// equal row is the one that stays.
+void selectEqualRows(QListWidget *list, const std::vector<qsizetype> &equalRows)
 {
-    WidestRowDelegate::addItems(list, rootTexts(index, rows.lines));
-    for (const qsizetype row : rows.equalRows) {
+    for (const qsizetype row : equalRows) {
         QListWidgetItem *item = list->item(int(row));
         list->setCurrentItem(item);
         list->scrollToItem(item);
@@ -52,7 +54,7 @@ const ThesaurusIndex &MainWindow::thesaurusIndex() const
 void MainWindow::on_LineEditChange()
 {
     _DBG(QStringLiteral("on_LineEditChange called"));
-    rootWidget->clear();
+    ListRebuild rootRows(rootWidget);
     synonymWidget->clear();
 
     const QString entry = lineEdit->text();
@@ -60,18 +62,22 @@ void MainWindow::on_LineEditChange()
     const ThesaurusIndex &index = thesaurusIndex();
     const std::optional<RootRows> rows = findRootsMatching(index, entry);
     // Text the program put into the entry can be a broken expression; the
-    // search then just finds nothing, without the marker.
+    // search then just finds nothing, without the marker, and the rebuild
+    // leaves the root list empty.
     if (!rows)
         return;
-    showRootRows(rootWidget, index, *rows);
+    if (rows->lines.empty()) {
+        rootRows.fill({nothingFound});
+        synonymWidget->addItem(nothingFound);
+        return;
+    }
+    rootRows.fill(rootTexts(index, rows->lines));
+    selectEqualRows(rootWidget, rows->equalRows);
 
     if (rootWidget->count() == 1) {
         QListWidgetItem *only = rootWidget->item(0);
         only->setSelected(true);
         show_synonyms(only->text());
-    } else if (rootWidget->count() == 0) {
-        rootWidget->addItem(nothingFound);
-        synonymWidget->addItem(nothingFound);
     }
 }
 
@@ -80,11 +86,13 @@ void MainWindow::show_all_roots()
     const QList<QListWidgetItem *> selected = rootWidget->selectedItems();
     const QString reference = selected.size() == 1 ? selected.first()->text() : lineEdit->text();
 
-    rootWidget->clear();
+    ListRebuild rootRows(rootWidget);
     synonymWidget->clear();
 
     const ThesaurusIndex &index = thesaurusIndex();
-    showRootRows(rootWidget, index, allRootRows(index, reference));
+    const RootRows rows = allRootRows(index, reference);
+    rootRows.fill(rootTexts(index, rows.lines));
+    selectEqualRows(rootWidget, rows.equalRows);
 
     lineEdit->selectAll();
 }

@@ -1,7 +1,7 @@
 #include "mainwindow/mainwindow.h"
 
 #include "thesaurus/thesaurussearch.h"
-#include "widgets/widestrowdelegate.h"
+#include "widgets/listrebuild.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,12 +14,9 @@ using namespace lexivault;
 
 void MainWindow::show_synonyms(const QString &root)
 {
-    synonymWidget->clear();
+    ListRebuild rows(synonymWidget);
     const SynonymMap &map = alphaSort ? rootsAlphaSyn : roots;
-    if (map.contains(root))
-        WidestRowDelegate::addItems(synonymWidget, map.texts(root));
-    else
-        synonymWidget->addItem(nothingFound);
+    rows.fill(map.contains(root) ? map.texts(root) : QStringList {nothingFound});
     synonymWidget->scrollToTop();
 }
 
@@ -70,9 +67,11 @@ void MainWindow::on_dblClickSyn(QListWidgetItem *item)
         word = selected.first()->text();
     }
 
-    rootWidget->clear();
-    const ThesaurusIndex &index = thesaurusIndex();
-    WidestRowDelegate::addItems(rootWidget, rootTexts(index, findRootsWithSynonym(index, word)));
+    {
+        ListRebuild rootRows(rootWidget);
+        const ThesaurusIndex &index = thesaurusIndex();
+        rootRows.fill(rootTexts(index, findRootsWithSynonym(index, word)));
+    }
     rootWidget->scrollToTop();
 
     synonymWidget->clear();
@@ -81,13 +80,16 @@ void MainWindow::on_dblClickSyn(QListWidgetItem *item)
 
 void MainWindow::find_roots_with_syn()
 {
-    rootWidget->clear();
-    synonymWidget->clear();
+    {
+        ListRebuild rootRows(rootWidget);
+        synonymWidget->clear();
 
-    const QString txt = lineEdit->text();
-    const ThesaurusIndex &index = thesaurusIndex();
-    // A pattern that is no valid expression matches nothing.
-    if (const auto found = findRootsWithSynonymMatching(index, txt))
-        WidestRowDelegate::addItems(rootWidget, rootTexts(index, *found));
+        const QString txt = lineEdit->text();
+        const ThesaurusIndex &index = thesaurusIndex();
+        // A pattern that is no valid expression matches nothing: the
+        // rebuild leaves the list empty.
+        if (const auto found = findRootsWithSynonymMatching(index, txt))
+            rootRows.fill(rootTexts(index, *found));
+    }
     rootWidget->scrollToTop();
 }

@@ -61,21 +61,29 @@ QRegularExpression globToRegularExpression(const QString &globText)
 }
 
 GlobMatcher::GlobMatcher(const QString &globText, Extent extent)
-    : m_pattern(globToRegularExpression(extent == Extent::Whole ? globText + QLatin1Char('$') : globText)),
-      m_valid(m_pattern.isValid()),
-      m_caseless(m_pattern.patternOptions().testFlag(QRegularExpression::CaseInsensitiveOption)),
-      m_plain(isPlainGlob(globText)),
+    : m_expressionText(extent == Extent::Whole ? globText + QLatin1Char('$') : globText), m_valid(true),
+      m_caseless(!hasUppercase(globText)), m_plain(isPlainGlob(globText)),
       // "^" and ".*" match at the start of any subject, a line end
       // included, so such a search need not read the subjects at all.
       m_matchesAll(extent == Extent::Start && std::all_of(globText.cbegin(), globText.cend(), [](QChar c) {
                        return c == QLatin1Char('*');
                    }))
 {
-    if (m_valid)
-        m_pattern.optimize();
+    // Letters, "-", space, "." and ".*" always form a valid expression;
+    // any other text is compiled now to learn whether it is one.
+    if (!m_plain) {
+        m_pattern = globToRegularExpression(m_expressionText);
+        m_valid = m_pattern->isValid();
+        if (m_valid)
+            m_pattern->optimize();
+    }
     // Matching a start of the subject is matching all of it with a
     // trailing "*".
     m_glob = extent == Extent::Whole ? globText : globText + QLatin1Char('*');
+    const qsizetype stars = m_glob.count(QLatin1Char('*'));
+    m_fixedChars = m_glob.size() - stars;
+    m_hasStar = stars > 0;
+    m_starThenFixed = stars == 1 && m_glob.startsWith(QLatin1Char('*'));
 }
 
 bool GlobMatcher::matches(QStringView subject) const
@@ -84,17 +92,34 @@ bool GlobMatcher::matches(QStringView subject) const
         return false;
     if (m_matchesAll)
         return true;
-    if (m_plain && isPrintableAscii(subject))
-        return globMatches(subject);
+    if (m_plain) {
+        // Lengths alone rule most subjects out, before any character is
+        // read: the subject has as many characters as the text has fixed
+        // ones (or more, with a "*"), each of one or two code units.
+        const qsizetype n = subject.size();
+        if (n < m_fixedChars || (!m_hasStar && n > 2 * m_fixedChars))
+            return false;
+        if (isPrintableAscii(subject))
+            return globMatches(subject);
+    }
+    return engineMatches(subject);
+}
+
+bool GlobMatcher::engineMatches(QStringView subject) const
+{
+    if (!m_pattern) {
+        m_pattern = globToRegularExpression(m_expressionText);
+        m_pattern->optimize();
+    }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     return m_pattern
-        .matchView(subject, 0, QRegularExpression::NormalMatch,
-                   QRegularExpression::DontCheckSubjectStringMatchOption)
+        ->matchView(subject, 0, QRegularExpression::NormalMatch,
+                    QRegularExpression::DontCheckSubjectStringMatchOption)
         .hasMatch();
 #else
     return m_pattern
-        .match(subject, 0, QRegularExpression::NormalMatch,
-               QRegularExpression::DontCheckSubjectStringMatchOption)
+        ->match(subject, 0, QRegularExpression::NormalMatch,
+                QRegularExpression::DontCheckSubjectStringMatchOption)
         .hasMatch();
 #endif
 }
@@ -111,6 +136,18 @@ bool GlobMatcher::globMatches(QStringView subject) const
     const auto sameLetter = [this](char16_t globChar, char16_t subjectChar) {
         return m_caseless ? asciiLower(globChar) == asciiLower(subjectChar) : globChar == subjectChar;
     };
+    // "*" and then only fixed characters: just the subject's end can match.
+    if (m_starThenFixed) {
+        const qsizetype tail = gn - 1;
+        if (sn < tail)
+            return false;
+        for (qsizetype i = 0; i < tail; ++i) {
+            const char16_t gc = g[1 + i].unicode();
+            if (gc != u'?' && !sameLetter(gc, s[sn - tail + i].unicode()))
+                return false;
+        }
+        return true;
+    }
     qsizetype gi = 0;
     qsizetype si = 0;
     qsizetype star = -1;

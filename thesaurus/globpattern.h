@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace lexivault {
 
 // True when a character of `text` has the Unicode property Uppercase, which
@@ -24,6 +26,9 @@ QRegularExpression globToRegularExpression(const QString &globText);
 // the common case is matched directly: a wildcard text of the kind the
 // entry's validator lets through (ASCII letters, "-", space, "*", "?")
 // against a subject of printable ASCII. Everything else goes to the engine.
+// Such a text always forms a valid expression, so the engine's pattern is
+// compiled only when a subject first needs it: compiling (with its JIT
+// step) takes as long as matching every root directly.
 class GlobMatcher
 {
 public:
@@ -40,13 +45,22 @@ public:
 
 private:
     bool globMatches(QStringView subject) const;
+    bool engineMatches(QStringView subject) const;
 
-    QRegularExpression m_pattern;
+    QString m_expressionText; // the text globToRegularExpression is given
+    mutable std::optional<QRegularExpression> m_pattern;
     QString m_glob;
     bool m_valid;
     bool m_caseless;
     bool m_plain;
     bool m_matchesAll;
+    // Of a plain text: how many characters other than "*" it holds (each
+    // takes exactly one character of the subject, one or two UTF-16 code
+    // units), whether it holds a "*" at all once extended to a start
+    // match, and whether it is one "*" followed by no other.
+    qsizetype m_fixedChars = 0;
+    bool m_hasStar = false;
+    bool m_starThenFixed = false;
 };
 
 } // namespace lexivault

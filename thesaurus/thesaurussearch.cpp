@@ -124,8 +124,9 @@ std::optional<std::vector<qsizetype>> findRootsWithSynonymMatching(const Thesaur
         return std::nullopt;
     // Each distinct text is matched once, in handle order, which is also
     // the order the texts lie in memory; the roots then only look up.
-    std::vector<bool> hit(size_t(index.textCount()));
-    for (qsizetype id = 0; id < index.textCount(); ++id)
+    const qsizetype textCount = index.textCount();
+    std::vector<char> hit(static_cast<size_t>(textCount));
+    for (qsizetype id = 0; id < textCount; ++id)
         hit[size_t(id)] = matcher.matches(index.text(TextId(id)));
 
     std::vector<qsizetype> found;

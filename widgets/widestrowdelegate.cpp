@@ -39,8 +39,8 @@ WidestRowDelegate::WidestRowDelegate(QListWidget *list) : QStyledItemDelegate(li
     connect(model, &QAbstractItemModel::dataChanged, this, &WidestRowDelegate::rowsChanged);
     connect(model, &QAbstractItemModel::rowsMoved, this, &WidestRowDelegate::contentReordered);
     connect(model, &QAbstractItemModel::layoutChanged, this, &WidestRowDelegate::contentReordered);
-    connect(model, &QAbstractItemModel::modelReset, this, &WidestRowDelegate::contentReordered);
-    useFont(list->font());
+    connect(model, &QAbstractItemModel::modelReset, this, &WidestRowDelegate::contentReset);
+    contentReordered();
 }
 
 QSize WidestRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -109,42 +109,62 @@ bool WidestRowDelegate::useFont(const QFont &font) const
     const QFontMetricsF metrics(font);
     for (size_t i = 0; i < m_advances.size(); ++i)
         m_advances[i] = float(metrics.horizontalAdvance(QChar(char16_t(0x20 + i))));
-    m_estimates.resize(size_t(m_list->count()));
-    for (int row = 0; row < m_list->count(); ++row)
-        m_estimates[size_t(row)] = estimate(row);
+    estimateAll(m_texts, m_estimates);
     return true;
+}
+
+WidestRowDelegate::IncomingRows::IncomingRows(QListWidget *list, const QStringList &texts)
+    : m_delegate(qobject_cast<WidestRowDelegate *>(list->itemDelegate()))
+{
+    if (!m_delegate)
+        return;
+    m_delegate->m_incomingTexts = &texts;
+    // With a new font every row is estimated afresh anyway.
+    if (!m_delegate->useFont(list->font()))
+        m_delegate->estimateAll(texts, m_delegate->m_incoming);
+}
+
+WidestRowDelegate::IncomingRows::~IncomingRows()
+{
+    if (m_delegate) {
+        m_delegate->m_incomingTexts = nullptr;
+        m_delegate->m_incoming.clear();
+    }
 }
 
 void WidestRowDelegate::addItems(QListWidget *list, const QStringList &texts)
 {
-    auto *delegate = qobject_cast<WidestRowDelegate *>(list->itemDelegate());
-    if (delegate && !delegate->useFont(list->font())) {
-        // The texts can lie scattered in memory (a list of all roots shares
-        // the thesaurus's own), so each is fetched a few rows ahead.
-        constexpr qsizetype ahead = 8;
-        delegate->m_incoming.resize(size_t(texts.size()));
-        for (qsizetype i = 0; i < texts.size(); ++i) {
-            if (i + ahead < texts.size())
-                __builtin_prefetch(texts.at(i + ahead).constData());
-            delegate->m_incoming[size_t(i)] = delegate->estimate(texts.at(i));
-        }
-    }
+    const IncomingRows incoming(list, texts);
     list->addItems(texts);
-    if (delegate)
-        delegate->m_incoming.clear();
 }
 
-float WidestRowDelegate::estimate(int row) const
+QString WidestRowDelegate::rowText(int row) const
 {
-    // Read in place: a copy of each text would cost more than the estimate.
     const QVariant display = m_list->item(row)->data(Qt::DisplayRole);
     if (display.typeId() != QMetaType::QString)
-        return -1.0F;
-    return estimate(*static_cast<const QString *>(display.constData()));
+        return QString();
+    return *static_cast<const QString *>(display.constData());
+}
+
+void WidestRowDelegate::estimateAll(const QStringList &texts, std::vector<float> &out) const
+{
+    // The texts can lie scattered in memory (a list of all roots shares the
+    // thesaurus's own), so each is fetched a few rows ahead.
+    constexpr qsizetype ahead = 8;
+    const qsizetype n = texts.size();
+    out.resize(size_t(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i + ahead < n)
+            __builtin_prefetch(texts.at(i + ahead).constData());
+        out[size_t(i)] = estimate(texts.at(i));
+    }
 }
 
 float WidestRowDelegate::estimate(const QString &text) const
 {
+    // A null text stands for display data that is no text; it is measured.
+    if (text.isNull())
+        return -1.0F;
     float sum = 0.0F;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
@@ -166,20 +186,28 @@ void WidestRowDelegate::rowsInserted(const QModelIndex &parent, int first, int l
     if (parent.isValid())
         return;
     contentChanged();
-    const size_t count = size_t(last - first + 1);
-    if (useFont(m_list->font()))
-        return; // every row estimated afresh
-    if (m_estimates.size() + count != size_t(m_list->count())) {
+    const qsizetype count = last - first + 1;
+    if (m_texts.size() + count != m_list->count()) {
         contentReordered();
         return;
     }
-    if (m_incoming.size() == count) {
+    const bool incoming = m_incomingTexts && m_incomingTexts->size() == count;
+    if (incoming && m_texts.isEmpty()) {
+        m_texts = *m_incomingTexts;
+    } else {
+        m_texts.insert(first, count, QString());
+        for (qsizetype i = 0; i < count; ++i)
+            m_texts[first + i] = incoming ? m_incomingTexts->at(i) : rowText(int(first + i));
+    }
+    if (useFont(m_list->font()))
+        return; // every row estimated afresh
+    if (incoming && m_incoming.size() == size_t(count)) {
         m_estimates.insert(m_estimates.begin() + first, m_incoming.begin(), m_incoming.end());
         return;
     }
-    m_estimates.insert(m_estimates.begin() + first, count, 0.0F);
-    for (int row = first; row <= last; ++row)
-        m_estimates[size_t(row)] = estimate(row);
+    m_estimates.insert(m_estimates.begin() + first, size_t(count), 0.0F);
+    for (qsizetype row = first; row <= last; ++row)
+        m_estimates[size_t(row)] = estimate(m_texts.at(row));
 }
 
 void WidestRowDelegate::rowsRemoved(const QModelIndex &parent, int first, int last)
@@ -187,29 +215,54 @@ void WidestRowDelegate::rowsRemoved(const QModelIndex &parent, int first, int la
     if (parent.isValid())
         return;
     contentChanged();
-    const size_t count = size_t(last - first + 1);
-    if (size_t(last) < m_estimates.size() && m_estimates.size() - count == size_t(m_list->count()))
+    const qsizetype count = last - first + 1;
+    if (last < m_texts.size() && m_texts.size() - count == m_list->count()) {
+        m_texts.remove(first, count);
         m_estimates.erase(m_estimates.begin() + first, m_estimates.begin() + last + 1);
-    else
+    } else {
         contentReordered();
+    }
 }
 
 void WidestRowDelegate::rowsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
 {
     contentChanged();
-    if (size_t(bottomRight.row()) >= m_estimates.size()) {
+    if (bottomRight.row() >= m_texts.size() || m_texts.size() != m_list->count()) {
         contentReordered();
         return;
     }
-    for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
-        m_estimates[size_t(row)] = estimate(row);
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        m_texts[row] = rowText(row);
+        m_estimates[size_t(row)] = estimate(m_texts.at(row));
+    }
 }
 
 void WidestRowDelegate::contentReordered()
 {
     contentChanged();
+    m_texts.clear();
+    m_texts.reserve(m_list->count());
+    for (int row = 0; row < m_list->count(); ++row)
+        m_texts.append(rowText(row));
     m_fontKey.clear();
     useFont(m_list->font());
+}
+
+// A rebuild (ListRebuild) announces all of its rows by a reset.
+void WidestRowDelegate::contentReset()
+{
+    if (!m_incomingTexts || m_incomingTexts->size() != m_list->count()) {
+        contentReordered();
+        return;
+    }
+    contentChanged();
+    m_texts = *m_incomingTexts;
+    if (useFont(m_list->font()))
+        return;
+    if (m_incoming.size() == size_t(m_texts.size()))
+        m_estimates.swap(m_incoming); // IncomingRows drops what is left
+    else
+        estimateAll(m_texts, m_estimates);
 }
 
 QSize WidestRowDelegate::exactSize(const QStyleOptionViewItem &option, const QModelIndex &index) const

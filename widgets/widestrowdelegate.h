@@ -41,9 +41,24 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
-    // QListWidget::addItems, with the new rows' widths estimated from
-    // `texts` while they are at hand rather than read back from the items.
-    // Works on any list; without this delegate it is addItems alone.
+    // While one lives, the rows `list` gains (by an insertion, or all of its
+    // rows after a model reset) have their widths estimated from `texts`,
+    // while the texts are at hand, rather than read back from the items.
+    // Does nothing for a list without this delegate.
+    class IncomingRows
+    {
+    public:
+        IncomingRows(QListWidget *list, const QStringList &texts);
+        ~IncomingRows();
+        IncomingRows(const IncomingRows &) = delete;
+        IncomingRows &operator=(const IncomingRows &) = delete;
+
+    private:
+        WidestRowDelegate *m_delegate;
+    };
+
+    // QListWidget::addItems with the estimates taken from `texts`. Works on
+    // any list; without this delegate it is addItems alone.
     static void addItems(QListWidget *list, const QStringList &texts);
 
 protected:
@@ -55,23 +70,32 @@ private:
     void rowsRemoved(const QModelIndex &parent, int first, int last);
     void rowsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
     void contentReordered();
+    void contentReset();
+    QString rowText(int row) const;
     // Advances and estimates for `font`; true when they had to be redone.
     bool useFont(const QFont &font) const;
-    float estimate(int row) const;
     float estimate(const QString &text) const;
+    // Estimates of `texts` into `out`, fetching the texts a few ahead.
+    void estimateAll(const QStringList &texts, std::vector<float> &out) const;
     QSize widestRow(const QStyleOptionViewItem &option, const QModelIndex &sample) const;
     QSize exactSize(const QStyleOptionViewItem &option, const QModelIndex &index) const;
     void forgetMeasurements();
 
     QListWidget *m_list;
+    // Each row's text, shared with its item (no text is copied), and null
+    // for a row whose display data is no text. Kept so that a new font is
+    // estimated from the texts at hand: reading every item back costs far
+    // more, since each read copies the text's handle with an atomic count.
+    QStringList m_texts;
     // The estimates belong to the font named by m_fontKey: the advances of
     // printable ASCII (from U+0020) and each row's estimated text width,
-    // taken while the row is new and its text still at hand, negative for
-    // a row that is to be measured exactly.
+    // negative for a row that is to be measured exactly.
     mutable QString m_fontKey;
     mutable std::array<float, 0x5F> m_advances {};
     mutable std::vector<float> m_estimates;
-    // Estimates made by addItems for the rows it is inserting.
+    // The rows about to arrive, from IncomingRows, and their estimates for
+    // m_fontKey (none when the font changed in between).
+    const QStringList *m_incomingTexts = nullptr;
     std::vector<float> m_incoming;
     // Exact sizes by text, for the font and style named by m_sizeKey.
     mutable QString m_sizeKey;

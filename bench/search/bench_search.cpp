@@ -7,8 +7,11 @@
 // the lists' delayed layout, then one paint of each list's viewport. The
 // verdict is taken on that full time.
 //
-// Usage: bench_search [runs]   (run from anywhere; it reads the data file
-// from the Resources folder beside itself, like the program)
+// Usage: bench_search [runs [filter]]   (run from anywhere; it reads the
+// data file from the Resources folder beside itself, like the program).
+// With a filter only the root and synonym pattern searches whose label
+// holds it run; the other cases always run. Pin it to one core
+// (taskset -c N) for steadier figures on a busy machine.
 #include "app/programconstants.h"
 #include "mainwindow/mainwindow.h"
 #include "tests/support/isolation.h"
@@ -27,8 +30,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <vector>
+
+#include <sched.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,7 +44,12 @@ struct Figure
 {
     double handlerMs;
     double withLayoutMs;
+    double fastestMs; // the fastest full run, for a feel of the spread
 };
+
+// Untimed runs before each case, so that caches, the allocator and the
+// font engine are warm and the first run's one-off costs do not count.
+constexpr int warmUpRuns = 3;
 
 double median(std::vector<double> v)
 {
@@ -61,7 +74,7 @@ Figure measure(MainWindow &w, int runs, const std::function<void()> &prepare,
 {
     std::vector<double> handler;
     std::vector<double> total;
-    for (int i = 0; i < runs; ++i) {
+    for (int i = 0; i < warmUpRuns + runs; ++i) {
         prepare();
         settle(w);
         QElapsedTimer timer;
@@ -70,10 +83,12 @@ Figure measure(MainWindow &w, int runs, const std::function<void()> &prepare,
         const qint64 afterHandler = timer.nsecsElapsed();
         settle(w);
         const qint64 afterLayout = timer.nsecsElapsed();
+        if (i < warmUpRuns)
+            continue;
         handler.push_back(double(afterHandler) / 1e6);
         total.push_back(double(afterLayout) / 1e6);
     }
-    return {median(handler), median(total)};
+    return {median(handler), median(total), *std::min_element(total.begin(), total.end())};
 }
 
 void setEntryQuietly(MainWindow &w, const QString &text)
@@ -82,11 +97,33 @@ void setEntryQuietly(MainWindow &w, const QString &text)
     w.lineEdit->setText(text);
 }
 
+// What the figures depend on: the cores, the cores this process may use
+// (fewer when pinned with taskset) and the load of the machine.
+void printMachine()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int usable = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : -1;
+    double load[3] = {-1, -1, -1};
+    if (getloadavg(load, 3) < 0)
+        load[0] = load[1] = load[2] = -1;
+    std::printf("machine: %d cores online, %d usable by this process%s; load average %.2f %.2f %.2f\n",
+                int(sysconf(_SC_NPROCESSORS_ONLN)), usable, usable == 1 ? " (pinned)" : "", load[0], load[1],
+                load[2]);
+}
+
+// Cases whose label contains the filter text run; all of them without one.
+bool wanted(const char *what, const QString &arg, const QString &filter)
+{
+    return filter.isEmpty()
+        || QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(what), arg).contains(filter);
+}
+
 void print(const char *what, const QString &arg, const Figure &f, double targetMs, int rows)
 {
     const QString label = QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(what), arg);
-    std::printf("%-44s %8.2f ms %10.2f ms %8.0f ms  %-4s %7d\n", qPrintable(label), f.handlerMs,
-                f.withLayoutMs, targetMs, f.withLayoutMs <= targetMs ? "ok" : "MISS", rows);
+    std::printf("%-52s %8.2f ms %10.2f ms %8.2f ms %6.0f ms  %-4s %7d\n", qPrintable(label), f.handlerMs,
+                f.withLayoutMs, f.fastestMs, targetMs, f.withLayoutMs <= targetMs ? "ok" : "MISS", rows);
 }
 
 } // namespace
@@ -108,23 +145,54 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 15;
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 31;
+    const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
     MainWindow w;
     w.show();
     QCoreApplication::processEvents();
 
-    std::printf("data: %lld root lines, %lld distinct roots; %d runs per case (median)\n",
-                static_cast<long long>(w.all_roots.size()), static_cast<long long>(w.roots.size()), runs);
-    std::printf("%-44s %11s %13s %11s %-4s %7s\n", "case", "handler", "+ layout", "target", "", "rows");
+    std::printf("data: %lld root lines, %lld distinct roots; %d runs per case after %d warm-up runs\n",
+                static_cast<long long>(w.all_roots.size()), static_cast<long long>(w.roots.size()), runs,
+                warmUpRuns);
+    printMachine();
+    std::printf("%-52s %11s %13s %11s %9s %-4s %7s\n", "case", "handler", "+ layout", "fastest", "target", "",
+                "rows");
 
     const auto nothing = [] {};
 
+    // Each search again on the list it left, then (for the wide ones) on a
+    // list of one row, where every row is new.
     for (const char *entry : {"h", "ha", "hap", "happ", "*n", "*ness", "*", "", "zzz"}) {
         const QString text = QString::fromLatin1(entry);
+        if (!wanted("root search", text, filter))
+            continue;
         setEntryQuietly(w, text);
         const Figure f = measure(w, runs, nothing, [&] { w.on_LineEditChange(); });
         print("root search", text, f, 16, w.rootWidget->count());
+    }
+    // From a list of one row to a wide one (backspacing to an empty entry),
+    // and from all roots to a narrow one (the first letter typed).
+    const struct
+    {
+        const char *label;
+        const char *before;
+        std::initializer_list<const char *> entries;
+    } transitions[] = {{"root search after \"zzz\",", "zzz", {"*n", "*", ""}},
+                       {"root search after \"\",", "", {"h", "zzz"}}};
+    for (const auto &transition : transitions) {
+        for (const char *entry : transition.entries) {
+            const QString text = QString::fromLatin1(entry);
+            if (!wanted(transition.label, text, filter))
+                continue;
+            const auto before = [&] {
+                setEntryQuietly(w, QString::fromLatin1(transition.before));
+                w.on_LineEditChange();
+                setEntryQuietly(w, text);
+            };
+            const Figure f = measure(w, runs, before, [&] { w.on_LineEditChange(); });
+            print(transition.label, text, f, 16, w.rootWidget->count());
+        }
     }
 
     // The root with the most synonyms.
@@ -155,6 +223,8 @@ int main(int argc, char *argv[])
 
     for (const char *entry : {"glad", "glad*", "*ing"}) {
         const QString text = QString::fromLatin1(entry);
+        if (!wanted("find_roots_with_syn", text, filter))
+            continue;
         setEntryQuietly(w, text);
         const Figure f = measure(w, runs, nothing, [&] { w.find_roots_with_syn(); });
         print("find_roots_with_syn", text, f, 20, w.rootWidget->count());

@@ -307,8 +307,11 @@ void TestHistory::clearHistory()
     QCOMPARE(stored.value(QStringLiteral("General/ComboBoxItems")).toStringList().size(), 3);
     QSignalSpy textChanges(w->lineEdit, &QLineEdit::textChanged);
     QVERIFY(textChanges.isValid());
+    // A rebuild announces its rows by a reset or by an insertion.
     QSignalSpy rootsRebuilt(w->rootWidget->model(), &QAbstractItemModel::rowsInserted);
     QVERIFY(rootsRebuilt.isValid());
+    QSignalSpy rootsReset(w->rootWidget->model(), &QAbstractItemModel::modelReset);
+    QVERIFY(rootsReset.isValid());
 
     w->clear_history_act->trigger();
 
@@ -318,6 +321,7 @@ void TestHistory::clearHistory()
     QCOMPARE(w->lineEdit->cursorPosition(), cursor);
     QCOMPARE(textChanges.count(), 0);
     QCOMPARE(rootsRebuilt.count(), 0);
+    QCOMPARE(rootsReset.count(), 0);
     QCOMPARE(texts(w->rootWidget), QStringList {"hope"});
     QCOMPARE(texts(w->synonymWidget), QStringList {"wish"});
     QVERIFY(stored.value(QStringLiteral("General/ComboBoxItems")).toStringList().isEmpty());

@@ -255,16 +255,29 @@ void TestSearchCore::findRootsWithSynonymMatching()
 // regular-expression engine; on random data they must find exactly what
 // the engine's own matches of the converted pattern give. The alphabet
 // holds the characters PCRE treats specially under case folding (k and s
-// have non-ASCII partners) and some that leave plain ASCII.
+// have non-ASCII partners) and some that leave plain ASCII or the BMP.
 void TestSearchCore::searchesAgreeWithTheEngine()
 {
     QRandomGenerator random(20260814);
-    const QString fieldChars = QStringLiteral("abkKsS- \t\u017F\u212A\u00E9");
+    // A character beyond the BMP takes two code units but one "?".
+    const QStringList fieldChars = {"a",
+                                    "b",
+                                    "k",
+                                    "K",
+                                    "s",
+                                    "S",
+                                    "-",
+                                    " ",
+                                    "\t",
+                                    QStringLiteral("\u017F"),
+                                    QStringLiteral("\u212A"),
+                                    QStringLiteral("\u00E9"),
+                                    QStringLiteral("\U0001D41A")};
     const auto field = [&](int maxLength) {
         QString f;
         const int n = 1 + int(random.bounded(maxLength));
         for (int i = 0; i < n; ++i)
-            f += fieldChars.at(int(random.bounded(fieldChars.size())));
+            f += fieldChars.at(int(random.bounded(int(fieldChars.size()))));
         // Trailing white space of a line would be stripped on load.
         if (f.back().isSpace())
             f += QLatin1Char('a');
