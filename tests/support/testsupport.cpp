@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -109,8 +110,12 @@ void writeSparseFile(const QString &path, const QByteArray &head, qint64 size)
 void installDataFile(const QByteArray &xzData)
 {
     QDir().mkpath(lexivault::resourcesdir);
-    QFile file(lexivault::_lexivault_list);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(xzData) != xzData.size())
+    // Written aside and renamed into place: a second run of the same test
+    // program (the same folder) that loads the file meanwhile reads either
+    // the old file or the new one, never a half-written one, which would
+    // stop it in a fatal box that nobody answers.
+    QSaveFile file(lexivault::_lexivault_list);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xzData) != xzData.size() || !file.commit())
         qFatal("cannot write the data file %s", qPrintable(lexivault::_lexivault_list));
 }
 
