@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -57,11 +58,19 @@ void answerBoxes(bool breakOnBox)
         if (!modal)
             return;
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            // The box the interrupt was raised on is left to the signal,
+            // which reaches the loop later: on a busy machine this timer
+            // may come round again first, and must neither report that
+            // box twice nor answer it.
+            static QPointer<QMessageBox> broken;
+            if (broken == box)
+                return;
             std::printf("BOX %s|%s\n", qPrintable(box->windowTitle()), qPrintable(box->text()));
             std::fflush(stdout);
-            static bool broken = false;
-            if (breakOnBox && !broken) {
-                broken = true;
+            static bool breakDone = false;
+            if (breakOnBox && !breakDone) {
+                breakDone = true;
+                broken = box;
                 std::raise(SIGINT);
                 return;
             }
