@@ -15,6 +15,11 @@
 
 namespace testsupport {
 
+// How long a test waits for something that comes by itself (focus, a
+// window shown, a thread reaped). Qt's five seconds run out on a busy
+// build machine; a wait that succeeds ends as soon as it does.
+inline constexpr int patientWaitMs = 60000;
+
 // Points HOME and the XDG folders at a fresh temporary folder, so that no
 // test reads or writes the real user's settings or log, and sets up the
 // program-wide constants. Called by the test main macros below.
