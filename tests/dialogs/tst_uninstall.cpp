@@ -400,13 +400,17 @@ void TestUninstall::bundleInPrivateNamespace()
     const QString unshare = realTool(QStringLiteral("unshare"));
     if (unshare.isEmpty())
         QSKIP("unshare is not available");
-    const testsupport::ProcessResult probe
-        = testsupport::runProcess(unshare,
-                                  {QStringLiteral("-m"), QStringLiteral("--propagation"),
-                                   QStringLiteral("private"), QStringLiteral("true")},
-                                  QDir::tempPath());
-    if (probe.exitCode != 0)
-        QSKIP(qPrintable(QStringLiteral("unshare -m does not work here: ")
+    // A container may allow the namespace yet refuse the mount (or lack
+    // the mount tool): try both on a folder of our own first.
+    QTemporaryDir mountTry;
+    const testsupport::ProcessResult probe = testsupport::runProcess(
+        unshare,
+        {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
+         QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"),
+         QStringLiteral("lexivault-test"), mountTry.path()},
+        QDir::tempPath());
+    if (probe.exitCode != 0 || probe.crashed)
+        QSKIP(qPrintable(QStringLiteral("a private tmpfs cannot be mounted here (unshare -m, mount): ")
                          + QString::fromLocal8Bit(probe.err)));
 
     // A tmpfs needs a mount point. Where the machine has no /Applications,
