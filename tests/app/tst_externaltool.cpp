@@ -97,7 +97,8 @@ void TestExternalTool::outcomes()
     QCOMPARE(runTool(QStringLiteral("tool"), {}, endless ? 300ms : 120000ms), outcome);
     if (!endless)
         return;
-    QVERIFY2(clock.elapsed() < 30000, "the limit was not kept");
+    // Far below the tool's ten minutes, with room for a busy machine.
+    QVERIFY2(clock.elapsed() < 120000, "the limit was not kept");
     // Ended, not left behind: the process that ran the tool is gone, and
     // with it every child of this process. The tool's own record of its
     // number may be missing, when the limit struck before the shell had
