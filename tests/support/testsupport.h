@@ -25,6 +25,13 @@ inline constexpr int patientWaitMs = 60000;
 // program-wide constants. Called by the test main macros below.
 void isolateEnvironment();
 
+// Waits until no other run of this same test program (from the same
+// folder) is under way, and holds that until this run ends: the runs would
+// otherwise share the data file the program reads from its own folder,
+// each installing its own. A run of the suite starts each program once, so
+// this waits only where several suites run in one build folder at once.
+void holdProgramFolder();
+
 // The temporary home of this test run.
 QString testHome();
 
@@ -134,6 +141,7 @@ public:
     int main(int argc, char *argv[]) \
     { \
         testsupport::isolateEnvironment(); \
+        testsupport::holdProgramFolder(); \
         QApplication app(argc, argv); \
         app.setAttribute(Qt::AA_Use96Dpi, true); \
         isolation::nameApplication(); \
@@ -146,6 +154,7 @@ public:
     int main(int argc, char *argv[]) \
     { \
         testsupport::isolateEnvironment(); \
+        testsupport::holdProgramFolder(); \
         TestObject tc; \
         QTEST_SET_MAIN_SOURCE_PATH \
         return QTest::qExec(&tc, argc, argv); \
