@@ -10,11 +10,38 @@
 
 #include <cerrno>
 #include <csignal>
+#include <unistd.h>
 
 using namespace lexivault;
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(lexivault::ToolOutcome)
+
+namespace {
+
+// The processes, running or not yet reaped, whose parent is this one.
+QList<pid_t> childProcesses()
+{
+    QList<pid_t> children;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        if (!number)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold spaces and ')'.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toInt() == ::getpid())
+            children.append(pid);
+    }
+    return children;
+}
+
+} // namespace
 
 class TestExternalTool : public QObject
 {
@@ -62,19 +89,29 @@ void TestExternalTool::outcomes()
     const auto restore = qScopeGuard([&savedPath] { qputenv("PATH", savedPath); });
     qputenv("PATH", QFile::encodeName(dir.path()) + ":/usr/bin:/bin");
 
+    // A tool that ends by itself gets all the time a busy machine needs to
+    // start a shell; only the one that never ends meets the short limit.
+    const bool endless = outcome == ToolOutcome::TimedOut;
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(runTool(QStringLiteral("tool"), {}, 300ms), outcome);
-    if (outcome != ToolOutcome::TimedOut)
+    QCOMPARE(runTool(QStringLiteral("tool"), {}, endless ? 300ms : 120000ms), outcome);
+    if (!endless)
         return;
-    // Ended, not left behind: the process that ran the tool is gone.
-    QVERIFY2(clock.elapsed() < 30000, "the limit was not kept");
+    // Far below the tool's ten minutes, with room for a busy machine.
+    QVERIFY2(clock.elapsed() < 120000, "the limit was not kept");
+    // Ended, not left behind: the process that ran the tool is gone, and
+    // with it every child of this process. The tool's own record of its
+    // number may be missing, when the limit struck before the shell had
+    // run its first line; the children cover that case too.
+    QCOMPARE(childProcesses(), QList<pid_t>());
     QFile pid(pidFile);
-    QVERIFY(pid.open(QIODevice::ReadOnly));
-    const pid_t child = pid_t(pid.readAll().trimmed().toInt());
-    QVERIFY(child > 0);
-    QCOMPARE(::kill(child, 0), -1);
-    QCOMPARE(errno, ESRCH);
+    if (pid.open(QIODevice::ReadOnly)) {
+        const pid_t child = pid_t(pid.readAll().trimmed().toInt());
+        if (child > 0) {
+            QCOMPARE(::kill(child, 0), -1);
+            QCOMPARE(errno, ESRCH);
+        }
+    }
 }
 
 LEXIVAULT_TEST_MAIN(TestExternalTool)

@@ -92,7 +92,7 @@ void TestClipboard::init()
     w = std::make_unique<MainWindow>();
     w->show();
     w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QVERIFY(QTest::qWaitForWindowActive(w.get(), testsupport::patientWaitMs));
 }
 
 void TestClipboard::cleanup()
@@ -143,7 +143,7 @@ void TestClipboard::copyFromFocusedList()
     QWidget *target = widgetNamed(focus);
     QVERIFY(target);
     target->setFocus();
-    QTRY_VERIFY(target->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(target->hasFocus(), testsupport::patientWaitMs);
     clipboard()->setText(untouched);
 
     w->copy_synonym_to_clipboard();
@@ -157,7 +157,7 @@ void TestClipboard::copyActionsAndShortcut()
     w->synonymWidget->item(0)->setSelected(true);
     w->synonymWidget->item(2)->setSelected(true);
     w->synonymWidget->setFocus();
-    QTRY_VERIFY(w->synonymWidget->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(w->synonymWidget->hasFocus(), testsupport::patientWaitMs);
 
     // The selection handler has enabled both Copy actions by now.
     QVERIFY(w->copy_act->isEnabled());
@@ -203,7 +203,7 @@ void TestClipboard::copyKeyWithNothingSelected()
     QVERIFY(view->currentItem());
     QCOMPARE(w->copy_act->isEnabled(), rootSelected);
     view->setFocus();
-    QTRY_VERIFY(view->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(view->hasFocus(), testsupport::patientWaitMs);
 
     clipboard()->setText(untouched);
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
@@ -321,7 +321,7 @@ void TestClipboard::pasteShortcutWhileListFocused()
     w->lineEdit->setText(QStringLiteral("ha"));
     w->lineEdit->end(false);
     w->synonymWidget->setFocus();
-    QTRY_VERIFY(w->synonymWidget->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(w->synonymWidget->hasFocus(), testsupport::patientWaitMs);
     clipboard()->setText(QStringLiteral("ppy"));
     QVERIFY(w->paste_lineEdit_act->isEnabled());
 
@@ -391,7 +391,7 @@ void TestClipboard::everyCopyEnablesPaste()
     if (listCopy) {
         showLists(true, {"glad"});
         w->rootWidget->setFocus();
-        QTRY_VERIFY(w->rootWidget->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(w->rootWidget->hasFocus(), testsupport::patientWaitMs);
         w->copy_synonym_to_clipboard();
     } else {
         w->lineEdit->setText(QStringLiteral("glad"));
@@ -415,7 +415,7 @@ void TestClipboard::entryCopyFollowsSelection()
     w->lineEdit->selectAll();
     QVERIFY(w->copy_lineEdit_act->isEnabled());
     w->lineEdit->setFocus();
-    QTRY_VERIFY(w->lineEdit->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(w->lineEdit->hasFocus(), testsupport::patientWaitMs);
     // Typing replaces the selection and so clears it.
     QTest::keyClick(w->lineEdit, Qt::Key_S);
     QCOMPARE(w->lineEdit->text(), QStringLiteral("s"));

@@ -117,7 +117,7 @@ void TestSelectAll::noListSignalButOneSelectionChange()
     QListWidget list;
     fill(list, 2000);
     list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QVERIFY(QTest::qWaitForWindowExposed(&list, testsupport::patientWaitMs));
     QSignalSpy listSpy(&list, &QListWidget::itemSelectionChanged);
     QSignalSpy modelSpy(list.selectionModel(), &QItemSelectionModel::selectionChanged);
     QVERIFY(listSpy.isValid());

@@ -186,7 +186,7 @@ void TestSimpleDialog::rejectedOnlyWithCancel()
     for (const bool cancel : {false, true}) {
         SimpleDialog dialog(nullptr, QString(), QStringLiteral("x"), cancel);
         dialog.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog, testsupport::patientWaitMs));
         Q_EMIT dialog.buttonBox->rejected();
         QCOMPARE(dialog.isVisible(), !cancel);
         dialog.hide();
@@ -221,7 +221,7 @@ void TestSimpleDialog::showBesideWindow()
     window.resize(300, 200);
     window.move(40, 60);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, testsupport::patientWaitMs));
 
     SimpleDialog dialog;
     dialog.showMinimized();
@@ -240,7 +240,7 @@ void TestSimpleDialog::showMain(MainWindow &window)
     window.resize(300, 200);
     window.move(30, 40);
     window.showNormal();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, testsupport::patientWaitMs));
 }
 
 void TestSimpleDialog::helpHiddenIsPlacedBeside()

@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSettings>
@@ -399,17 +400,31 @@ void TestUninstall::bundleInPrivateNamespace()
     const QString unshare = realTool(QStringLiteral("unshare"));
     if (unshare.isEmpty())
         QSKIP("unshare is not available");
-    const testsupport::ProcessResult probe
-        = testsupport::runProcess(unshare,
-                                  {QStringLiteral("-m"), QStringLiteral("--propagation"),
-                                   QStringLiteral("private"), QStringLiteral("true")},
-                                  QDir::tempPath());
-    if (probe.exitCode != 0)
-        QSKIP(qPrintable(QStringLiteral("unshare -m does not work here: ")
+    // A container may allow the namespace yet refuse the mount (or lack
+    // the mount tool): try both on a folder of our own first.
+    QTemporaryDir mountTry;
+    const testsupport::ProcessResult probe = testsupport::runProcess(
+        unshare,
+        {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
+         QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"),
+         QStringLiteral("lexivault-test"), mountTry.path()},
+        QDir::tempPath());
+    if (probe.exitCode != 0 || probe.crashed)
+        QSKIP(qPrintable(QStringLiteral("a private tmpfs cannot be mounted here (unshare -m, mount): ")
                          + QString::fromLocal8Bit(probe.err)));
 
     // A tmpfs needs a mount point. Where the machine has no /Applications,
-    // an empty one stands for the run and goes again afterwards.
+    // an empty one stands for the run and goes again afterwards. That
+    // folder is shared by every copy of this test on the machine (suites
+    // of several build folders at once): without the lock, one copy could
+    // remove it while another's namespace has its tmpfs on it, which
+    // detaches that tmpfs and leaves the other's bundle writes on the real
+    // root.
+    QLockFile lock(QDir::tempPath() + QStringLiteral("/lexivault-test-applications.lock"));
+    // Only a dead holder's lock is stale, however long a busy run holds it.
+    lock.setStaleLockTime(0);
+    // The waits below stay within Qt Test's five minutes for one function.
+    QVERIFY2(lock.tryLock(120000), "another test run held /Applications for two minutes");
     bool created = false;
     if (!QFileInfo::exists(QStringLiteral("/Applications"))) {
         QVERIFY(QDir().mkdir(QStringLiteral("/Applications")));
@@ -428,9 +443,19 @@ void TestUninstall::bundleInPrivateNamespace()
          QStringLiteral("/bin/sh"), QStringLiteral("-c"),
          QStringLiteral("mount -t tmpfs lexivault-test /Applications && exec \"$0\" bundleBranches"),
          QCoreApplication::applicationFilePath()},
-        QDir::currentPath(), env);
+        QDir::currentPath(), env, 150000);
     const QString output = QString::fromLocal8Bit(child.out + child.err);
-    QVERIFY2(child.exitCode == 0 && !child.crashed, qPrintable(output));
+    // The whole output is longer than a failure message may be: the
+    // failures and where they are come first.
+    QStringList failures;
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("FAIL!")) || line.trimmed().startsWith(QLatin1String("Loc:")))
+            failures.append(line);
+    }
+    QVERIFY2(
+        child.exitCode == 0 && !child.crashed,
+        qPrintable(QStringLiteral("status %1%2\n").arg(child.exitCode).arg(child.crashed ? " (crashed)" : "")
+                   + failures.join(QLatin1Char('\n')) + QLatin1Char('\n') + output.right(2000)));
     QVERIFY2(output.contains(QStringLiteral("Totals: ")) && !output.contains(QStringLiteral("SKIP")),
              qPrintable(output));
     QVERIFY(!QFileInfo::exists(bundlePath));

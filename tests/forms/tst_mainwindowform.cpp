@@ -476,7 +476,7 @@ void TestMainWindowForm::cursors()
 void TestMainWindowForm::checkBoxWidthPairSurvivesLayout()
 {
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), testsupport::patientWaitMs));
     QCOMPARE(w->checkBoxSort->minimumWidth(), 210);
     QCOMPARE(w->checkBoxSort->maximumWidth(), 185);
 }
@@ -682,9 +682,9 @@ void TestMainWindowForm::contextMenus()
 void TestMainWindowForm::exitActionQuits()
 {
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), testsupport::patientWaitMs));
     w->exit_act->trigger();
-    QTRY_VERIFY(!w->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), testsupport::patientWaitMs);
 }
 
 void TestMainWindowForm::aboutQtShowsQtsBox()

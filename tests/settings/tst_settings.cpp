@@ -477,7 +477,7 @@ void TestSettings::storedGeometryBounded()
         {{QStringLiteral("MainWindow/Size"), size}, {QStringLiteral("MainWindow/Position"), position}});
     auto w = newWindow();
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), testsupport::patientWaitMs));
     const QRect area = w->screen()->availableGeometry();
     QVERIFY2(w->width() <= area.width() && w->height() <= area.height(),
              qPrintable(QStringLiteral("%1 x %2").arg(w->width()).arg(w->height())));
@@ -498,7 +498,7 @@ void TestSettings::longEntryKeepsWidth()
 {
     auto w = newWindow();
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), testsupport::patientWaitMs));
     const QSize before = w->size();
     // As long as the entry takes.
     w->lineEdit->setText(QString(100000, QLatin1Char('a')));
@@ -528,7 +528,7 @@ void TestSettings::hugeFontStaysOnScreen()
         writeStore({{QStringLiteral("General/fontString"), huge.toString()}});
     auto w = newWindow();
     w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(w.get(), testsupport::patientWaitMs));
     const QSize area = w->screen()->availableGeometry().size();
     const QSize normalMinimum = w->minimumSize();
     if (!atStart) {
@@ -543,7 +543,7 @@ void TestSettings::hugeFontStaysOnScreen()
     if (!atStart) {
         w->preview_font(QApplication::font());
         QCoreApplication::processEvents();
-        QTRY_COMPARE(w->minimumSize(), normalMinimum);
+        QTRY_COMPARE_WITH_TIMEOUT(w->minimumSize(), normalMinimum, testsupport::patientWaitMs);
     }
 }
 

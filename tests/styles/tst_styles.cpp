@@ -495,7 +495,7 @@ void TestStyles::previewAndCancel()
     QCOMPARE(w.font_.toString(), kept.toString());
     QCOMPARE(w.styleSheet(), qfont_to_css(kept));
     QCOMPARE(w.help_dialog->styleSheet(), qfont_to_css(kept));
-    QTRY_VERIFY(dialog.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), testsupport::patientWaitMs);
     QVERIFY(!w.fdialog);
 }
 
@@ -520,7 +520,7 @@ void TestStyles::acceptKeepsPickedFont()
     QCOMPARE(w.help_dialog->styleSheet(), qfont_to_css(selected));
     // The application font changes only at the next start.
     QCOMPARE(QApplication::font().toString(), startupFont);
-    QTRY_VERIFY(dialog.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), testsupport::patientWaitMs);
     QVERIFY(!w.fdialog);
 
     // The next start shows the picked font as the application font, with
@@ -582,7 +582,7 @@ void TestStyles::acceptUnchangedKeepsStyle()
     QCOMPARE(chosen.italic(), italic);
     QVERIFY2(!chosen.styleName().contains(QLatin1String("Condensed")), qPrintable(chosen.styleName()));
     QVERIFY2(chosen.stretch() == 0 || chosen.stretch() == QFont::Unstretched, qPrintable(chosen.toString()));
-    QTRY_VERIFY(dialog.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), testsupport::patientWaitMs);
 }
 
 LEXIVAULT_TEST_MAIN(TestStyles)

@@ -3,7 +3,7 @@
 //
 // LEXIVAULT_PROBE, a comma-separated list, says what to do besides:
 //   throw   the window factory throws instead of building the window
-//   quit    leave the event loop as soon as it runs
+//   quit    leave the event loop as soon as it runs with no box up
 //   exit3   the same, with the event loop returning 3
 //   sigint  raise SIGINT as soon as the event loop runs
 //   sigterm, sighup  once the event loop runs, type "hap" into the entry,
@@ -32,12 +32,14 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -56,11 +58,19 @@ void answerBoxes(bool breakOnBox)
         if (!modal)
             return;
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            // The box the interrupt was raised on is left to the signal,
+            // which reaches the loop later: on a busy machine this timer
+            // may come round again first, and must neither report that
+            // box twice nor answer it.
+            static QPointer<QMessageBox> broken;
+            if (broken == box)
+                return;
             std::printf("BOX %s|%s\n", qPrintable(box->windowTitle()), qPrintable(box->text()));
             std::fflush(stdout);
-            static bool broken = false;
-            if (breakOnBox && !broken) {
-                broken = true;
+            static bool breakDone = false;
+            if (breakOnBox && !breakDone) {
+                breakDone = true;
+                broken = box;
                 std::raise(SIGINT);
                 return;
             }
@@ -75,6 +85,21 @@ void answerBoxes(bool breakOnBox)
     timer->start(20);
 }
 
+// Runs `action` from the main event loop, once no modal box is up. Queued
+// before the window is built, a plain zero timer fires in the first loop
+// that runs, which may be the loop of an error box the window shows while
+// it loads: leaving every loop from there would close that box before the
+// answering timer reports it, depending on how the two timers fall.
+void whenNoBox(const std::function<void()> &action)
+{
+    QTimer::singleShot(0, qApp, [action] {
+        if (QApplication::activeModalWidget())
+            QTimer::singleShot(20, qApp, [action] { whenNoBox(action); });
+        else
+            action();
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -85,11 +110,11 @@ int main(int argc, char **argv)
         if (options.contains(QStringLiteral("throw")))
             throw std::runtime_error("the window could not be built");
         if (options.contains(QStringLiteral("quit")))
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            whenNoBox([] { QCoreApplication::exit(0); });
         if (options.contains(QStringLiteral("exit3")))
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(3); });
+            whenNoBox([] { QCoreApplication::exit(3); });
         if (options.contains(QStringLiteral("sigint")))
-            QTimer::singleShot(0, qApp, [] { std::raise(SIGINT); });
+            whenNoBox([] { std::raise(SIGINT); });
         if (options.contains(QStringLiteral("args"))) {
             std::printf("ARGS %s\n", qPrintable(QCoreApplication::arguments().mid(1).join(QLatin1Char('|'))));
             std::fflush(stdout);

@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QPointer>
 #include <QProcess>
+#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -37,6 +39,24 @@ void isolateEnvironment()
     if (!dir.isValid())
         qFatal("cannot create a temporary home");
     isolation::isolateEnvironment(dir.path());
+}
+
+void holdProgramFolder()
+{
+    // The program's folder is the one that holds Resources.
+    const QString path = QFileInfo(lexivault::resourcesdir).path() + QStringLiteral("/.test-run.lock");
+    // A run of this program that the holder started itself (the uninstall
+    // test's run in a private namespace) works under the holder's lock.
+    const char *const heldVariable = "LEXIVAULT_TEST_FOLDER_HELD";
+    if (qEnvironmentVariable(heldVariable) == path)
+        return;
+    static QLockFile lock(path);
+    // Only a dead holder's lock is stale, however long a busy run holds it.
+    lock.setStaleLockTime(0);
+    // Within the ten minutes CTest gives one test program.
+    if (!lock.tryLock(480000))
+        qFatal("another run of this test program held its folder for eight minutes");
+    qputenv(heldVariable, QFile::encodeName(path));
 }
 
 QString testHome()
@@ -109,8 +129,12 @@ void writeSparseFile(const QString &path, const QByteArray &head, qint64 size)
 void installDataFile(const QByteArray &xzData)
 {
     QDir().mkpath(lexivault::resourcesdir);
-    QFile file(lexivault::_lexivault_list);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(xzData) != xzData.size())
+    // Written aside and renamed into place: a second run of the same test
+    // program (the same folder) that loads the file meanwhile reads either
+    // the old file or the new one, never a half-written one, which would
+    // stop it in a fatal box that nobody answers.
+    QSaveFile file(lexivault::_lexivault_list);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xzData) != xzData.size() || !file.commit())
         qFatal("cannot write the data file %s", qPrintable(lexivault::_lexivault_list));
 }
 

@@ -15,10 +15,22 @@
 
 namespace testsupport {
 
+// How long a test waits for something that comes by itself (focus, a
+// window shown, a thread reaped). Qt's five seconds run out on a busy
+// build machine; a wait that succeeds ends as soon as it does.
+inline constexpr int patientWaitMs = 60000;
+
 // Points HOME and the XDG folders at a fresh temporary folder, so that no
 // test reads or writes the real user's settings or log, and sets up the
 // program-wide constants. Called by the test main macros below.
 void isolateEnvironment();
+
+// Waits until no other run of this same test program (from the same
+// folder) is under way, and holds that until this run ends: the runs would
+// otherwise share the data file the program reads from its own folder,
+// each installing its own. A run of the suite starts each program once, so
+// this waits only where several suites run in one build folder at once.
+void holdProgramFolder();
 
 // The temporary home of this test run.
 QString testHome();
@@ -129,6 +141,7 @@ public:
     int main(int argc, char *argv[]) \
     { \
         testsupport::isolateEnvironment(); \
+        testsupport::holdProgramFolder(); \
         QApplication app(argc, argv); \
         app.setAttribute(Qt::AA_Use96Dpi, true); \
         isolation::nameApplication(); \
@@ -141,6 +154,7 @@ public:
     int main(int argc, char *argv[]) \
     { \
         testsupport::isolateEnvironment(); \
+        testsupport::holdProgramFolder(); \
         TestObject tc; \
         QTEST_SET_MAIN_SOURCE_PATH \
         return QTest::qExec(&tc, argc, argv); \

@@ -184,7 +184,7 @@ void TestThesaurusFile::decompress()
             = lexivault::decompressXz(compressed, std::numeric_limits<qsizetype>::max(), way.options);
         QVERIFY2(t.ok, way.name);
         QVERIFY2(t.data == text, way.name);
-        QTRY_COMPARE(threadCount(), m_threads);
+        QTRY_COMPARE_WITH_TIMEOUT(threadCount(), m_threads, testsupport::patientWaitMs);
     }
 }
 
@@ -259,7 +259,7 @@ void TestThesaurusFile::decompressFailures()
         if (!error.isEmpty())
             QVERIFY2(d.error == error, qPrintable(way.name + QStringLiteral(": ") + d.error));
         // The decoder's threads end with the decode, also on failure.
-        QTRY_COMPARE(threadCount(), m_threads);
+        QTRY_COMPARE_WITH_TIMEOUT(threadCount(), m_threads, testsupport::patientWaitMs);
     }
 }
 
@@ -473,7 +473,7 @@ void TestThesaurusFile::loadFileFailures()
         testsupport::writeFile(path, flipped(blocked, blocks[1].offset + blocks[1].size / 2));
     }
     const lexivault::LoadedThesaurus loaded = lexivault::loadThesaurusFile(path, 4);
-    QTRY_COMPARE(threadCount(), m_threads);
+    QTRY_COMPARE_WITH_TIMEOUT(threadCount(), m_threads, testsupport::patientWaitMs);
     QVERIFY(!loaded.ok);
     QVERIFY(!loaded.index);
     QVERIFY(!loaded.error.isEmpty());
