@@ -5,6 +5,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lexivault {
 
 namespace fieldscan {
@@ -50,33 +54,76 @@ qsizetype countCommas(QByteArrayView text);
 // removed. The bytes are valid UTF-8; a malformed tail is left alone.
 const char *trimTrailing(const char *begin, const char *end);
 
+// One bit per byte of p[0..64) that is ",", "\n" or "\r", lowest bit first.
+inline quint64 separatorMask(const char *p)
+{
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(',');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    quint64 mask = 0;
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + 16 * i));
+        const __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, comma), _mm_cmpeq_epi8(v, lf)),
+                                          _mm_cmpeq_epi8(v, cr));
+        mask |= quint64(quint32(_mm_movemask_epi8(hits))) << (16 * i);
+    }
+    return mask;
+#else
+    quint64 mask = 0;
+    for (int i = 0; i < 64; ++i)
+        mask |= quint64(p[i] == ',' || p[i] == '\n' || p[i] == '\r') << i;
+    return mask;
+#endif
+}
+
 // Calls `field(data, length, startsLine)` for every field of valid UTF-8
 // `text`, in order. Lines end at "\n", "\r\n" or a lone "\r"; the last line
 // need not end. Each line loses its trailing white space, then splits at
 // every comma; fields are not trimmed, and an empty line is one empty field.
+//
+// Fields average some ten bytes, so the separators are found 64 bytes at a
+// time as a bit mask and visited bit by bit, rather than searched for field
+// by field.
 template<typename Field> void scanFields(QByteArrayView text, Field &&field)
 {
-    const char *p = text.data();
-    const char *const end = p + text.size();
-    while (p < end) {
-        const char *start = p;
-        bool first = true;
-        for (;;) {
-            const char *q = findSeparator(start, end);
-            const bool lastField = q == end || *q != ',';
-            const char *fieldEnd = lastField ? trimTrailing(start, q) : q;
-            field(start, qsizetype(fieldEnd - start), first);
+    const char *const begin = text.data();
+    const char *const end = begin + text.size();
+    const char *start = begin; // of the current field
+    bool first = true; // the current field starts a line
+    const char *skip = nullptr; // the "\n" of a "\r\n", already handled
+    auto separator = [&](const char *q) {
+        if (q == skip)
+            return;
+        if (*q == ',') {
+            field(start, qsizetype(q - start), first);
             first = false;
-            if (!lastField) {
-                start = q + 1;
-                continue;
-            }
-            if (q < end)
-                q += (*q == '\r' && q + 1 < end && q[1] == '\n') ? 2 : 1;
-            p = q;
-            break;
+            start = q + 1;
+            return;
         }
+        field(start, qsizetype(trimTrailing(start, q) - start), first);
+        first = true;
+        if (*q == '\r' && q + 1 < end && q[1] == '\n')
+            skip = q + 1;
+        start = q + 1 + (skip == q + 1);
+    };
+    const char *block = begin;
+    for (; end - block >= 64; block += 64) {
+        for (quint64 mask = separatorMask(block); mask; mask &= mask - 1)
+            separator(block + std::countr_zero(mask));
     }
+    if (block < end) {
+        // The tail is copied so that no byte past the text is read; the
+        // padding holds no separator.
+        char tail[64];
+        std::memset(tail, 0, sizeof tail);
+        std::memcpy(tail, block, size_t(end - block));
+        for (quint64 mask = separatorMask(tail); mask; mask &= mask - 1)
+            separator(block + std::countr_zero(mask));
+    }
+    // A last line without a line end, or a line that ends in a comma there.
+    if (start < end || !first)
+        field(start, qsizetype(trimTrailing(start, end) - start), first);
 }
 
 } // namespace lexivault

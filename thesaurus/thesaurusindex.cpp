@@ -130,9 +130,18 @@ ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text, int threads)
 
     const std::vector<TextSpan> spans = interner.finish(d.table);
     const char *const pool = interner.pool().data();
-    d.texts.reserve(spans.size());
-    for (const auto &s : spans)
-        d.texts.push_back(textFromUtf8(pool + s.offset, s.length));
+    // The roots' texts are made first, in file order, so that their buffers
+    // lie side by side in memory: wide searches walk them all, and the root
+    // list is filled from them.
+    d.texts.resize(spans.size());
+    auto makeText = [&](TextId id) {
+        if (d.texts[id].isNull())
+            d.texts[id] = textFromUtf8(pool + spans[id].offset, spans[id].length);
+    };
+    for (const Line &l : lines)
+        makeText(l.root);
+    for (TextId id = 0; id < TextId(spans.size()); ++id)
+        makeText(id);
 
     // Each root keeps its last line only: first mark every root's last line,
     // then turn the marks into entries in file order.

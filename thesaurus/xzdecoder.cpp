@@ -7,11 +7,36 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace lexivault {
 
 namespace {
 
 const uint8_t xzMagic[6] = {0xFD, '7', 'z', 'X', 'Z', 0x00};
+
+// The output is tens of megabytes written once, front to back: in huge
+// pages it costs a few dozen page faults instead of thousands. Only a hint;
+// untouched pages stay unbacked either way. Only a buffer above glibc's
+// largest mmap threshold (32 MiB) is sure to be a mapping of its own, gone
+// when it is freed; a smaller one may lie in the heap, which would keep the
+// hint for whatever is allocated there later.
+void preferHugePages(QByteArray &buffer)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (buffer.size() <= (qsizetype(32) << 20))
+        return;
+    constexpr uintptr_t huge = uintptr_t(2) << 20;
+    const auto from = (reinterpret_cast<uintptr_t>(buffer.data()) + huge - 1) & ~(huge - 1);
+    const auto to = (reinterpret_cast<uintptr_t>(buffer.data()) + size_t(buffer.size())) & ~(huge - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(buffer);
+#endif
+}
 
 bool startsWith(const uint8_t *p, size_t n, const void *magic, size_t m)
 {
@@ -125,6 +150,7 @@ Decompressed decompressXz(QByteArrayView compressed, qsizetype maxSize, const Xz
     Decompressed result;
     // Text compresses well: start near the likely size.
     result.data.resize(std::min({qsizetype(left) * 8, qsizetype(1) << 30, maxSize}));
+    preferHugePages(result.data);
     qsizetype outSize = 0;
     bool first = true;
     while (left > 0) {

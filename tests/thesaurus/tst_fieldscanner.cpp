@@ -28,6 +28,7 @@ private Q_SLOTS:
     void fields_data();
     void fields();
     void separatorAtEveryPosition();
+    void fieldsAcrossBlocks();
     void commas_data();
     void commas();
     void trim_data();
@@ -79,6 +80,22 @@ void TestFieldScanner::separatorAtEveryPosition()
                 const qsizetype expected = from <= at ? at : 40;
                 QCOMPARE(found - text.constData(), expected);
             }
+        }
+    }
+}
+
+void TestFieldScanner::fieldsAcrossBlocks()
+{
+    // The fields are found in blocks of 64 bytes with a copied tail: every
+    // kind of separator at and around each block step and into the tail,
+    // "\r\n" also split over two blocks, and trailing white space before it.
+    for (const QByteArray &separator :
+         {QByteArray(","), QByteArray("\n"), QByteArray("\r"), QByteArray("\r\n"), QByteArray(" \r\n")}) {
+        for (int at = 0; at < 140; ++at) {
+            const int rest = 140 - at;
+            const QByteArray text = QByteArray(at, 'x') + separator + QByteArray(rest, 'y');
+            const QString second = (separator == "," ? QString() : QStringLiteral("^")) + QString(rest, u'y');
+            QCOMPARE(fieldsOf(text), (QStringList {QStringLiteral("^") + QString(at, u'x'), second}));
         }
     }
 }
