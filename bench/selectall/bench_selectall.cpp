@@ -71,11 +71,8 @@ int main(int argc, char *argv[])
 {
     // Never touch the real user's settings: the window reads and writes them.
     const QTemporaryDir home;
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot create a temporary home\n");
+    if (!isolation::enterTemporaryHome(home))
         return 1;
-    }
-    isolation::isolateEnvironment(home.path());
     QApplication app(argc, argv);
     isolation::nameApplication();
 

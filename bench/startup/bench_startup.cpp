@@ -188,11 +188,8 @@ int main(int argc, char *argv[])
     // A returning user: a home of its own whose settings say the first-run
     // help was shown, so the program opens straight to its window.
     const QTemporaryDir home;
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot create a temporary home\n");
+    if (!isolation::enterTemporaryHome(home))
         return 1;
-    }
-    isolation::isolateEnvironment(home.path());
     isolation::nameApplication();
     {
         QSettings settings;

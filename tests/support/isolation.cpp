@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 namespace isolation {
 
@@ -26,6 +29,16 @@ void isolateEnvironment(const QString &home)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     lexivault::initProgramConstants();
+}
+
+bool enterTemporaryHome(const QTemporaryDir &home)
+{
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary home\n");
+        return false;
+    }
+    isolateEnvironment(home.path());
+    return true;
 }
 
 void nameApplication()

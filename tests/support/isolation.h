@@ -3,6 +3,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+class QTemporaryDir;
+
 // What keeps the tests, the benchmarks and the child processes they run
 // away from the real user's settings, log and Trash. Linked by the tests
 // and the benchmarks, never by the program.
@@ -17,6 +19,10 @@ QProcessEnvironment homeEnvironment(const QString &home);
 // the home folder from the environment. Call before the application
 // object exists: Qt reads the platform and the folders when it starts.
 void isolateEnvironment(const QString &home);
+
+// A benchmark's way in: isolateEnvironment() on `home`, which must exist;
+// false, with a line on standard error, when it could not be made.
+bool enterTemporaryHome(const QTemporaryDir &home);
 
 // The application's names, as start-up sets them, so that QSettings opens
 // the program's own store.
