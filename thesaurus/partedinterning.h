@@ -16,14 +16,25 @@ struct RootLine
     quint32 count;
 };
 
-// Interns every field of valid UTF-8 `text` (see scanFields) into the empty
-// `interner`, appending each line's synonyms to `pairs` and the line to
-// `lines`, all in file order: the same handles, pairs and lines as interning
-// field by field. The text is cut into up to `parts` runs of whole lines;
-// each run is interned on a thread of its own into a table of its own, and
-// the runs' tables are then merged in file order, which keeps the handles
-// in order of first appearance. All threads are joined before it returns.
-void internInParts(QByteArrayView text, int parts, TextInterner &interner, std::vector<TextId> &pairs,
+// The distinct texts of an interned text, by handle.
+struct InternedTexts
+{
+    std::vector<char> pool; // every text's bytes, back to back
+    std::vector<TextSpan> spans; // where each handle's text lies in the pool
+    std::vector<quint32> hashes; // each handle's hashText
+};
+
+// Interns every field of valid UTF-8 `text` (see scanFields) into `texts`,
+// appending each line's synonyms to `pairs` and the line to `lines`, all in
+// file order: the same handles, pairs and lines as interning field by
+// field. The text is cut into up to `parts` runs of whole lines, each
+// interned on a thread of its own into a table of its own. The runs'
+// distinct texts are then told apart by hash, each range of hashes on a
+// thread of its own and the runs in file order, so that no text is looked
+// up on one thread alone; a text takes its handle from the first run that
+// holds it, which keeps the handles in order of first appearance. All
+// threads are joined before it returns.
+void internInParts(QByteArrayView text, int parts, InternedTexts &texts, std::vector<TextId> &pairs,
                    std::vector<RootLine> &lines);
 
 } // namespace lexivault

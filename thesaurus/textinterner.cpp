@@ -7,13 +7,21 @@ TextInterner::TextInterner() : m_slots(1 << 12, Slot {0, kNoText, 0, 0})
     m_pool.reserve(1 << 20);
 }
 
-TextInterner::TextInterner(qsizetype texts, qsizetype bytes)
+TextInterner::TextInterner(qsizetype texts, qsizetype bytes, Fill when)
 {
     size_t size = 1 << 12;
-    while (size * 4 < size_t(texts) * 5 + 5)
+    while (size < size_t(texts) * 2 + 2)
         size *= 2;
-    m_slots.assign(size, Slot {0, kNoText, 0, 0});
+    m_slots.reserve(size);
+    if (when == Fill::Now)
+        fill();
     m_pool.reserve(size_t(bytes));
+}
+
+void TextInterner::fill()
+{
+    // Within the capacity reserved above: no new memory is taken.
+    m_slots.assign(m_slots.capacity(), Slot {0, kNoText, 0, 0});
 }
 
 void TextInterner::spans(std::span<TextSpan> spans, std::span<quint32> hashes) const
@@ -31,7 +39,7 @@ TextId TextInterner::add(quint32 slot, const char *p, qsizetype n, quint32 hash)
     const TextId id = m_count++;
     m_slots[slot] = Slot {hash, id, quint32(m_pool.size()), quint32(n)};
     m_pool.insert(m_pool.end(), p, p + n);
-    if (size_t(m_count) * 5 > m_slots.size() * 4)
+    if (size_t(m_count) * 2 > m_slots.size())
         grow();
     return id;
 }
@@ -51,22 +59,39 @@ void TextInterner::grow()
     m_slots.swap(bigger);
 }
 
+void TextTable::reset(qsizetype texts)
+{
+    size_t size = 16;
+    while (size * 4 < size_t(texts) * 5)
+        size *= 2;
+    m_slots.assign(size, kNoText);
+}
+
+void TextTable::insert(quint32 hash, TextId id)
+{
+    const auto mask = quint32(m_slots.size() - 1);
+    quint32 slot = hash & mask;
+    while (m_slots[slot] != kNoText)
+        slot = (slot + 1) & mask;
+    m_slots[slot] = id;
+}
+
+void TextTable::build(std::span<const quint32> hashes)
+{
+    reset(qsizetype(hashes.size()));
+    for (TextId id = 0; id < hashes.size(); ++id)
+        insert(hashes[id], id);
+}
+
 std::vector<TextSpan> TextInterner::finish(TextTable &table)
 {
     std::vector<TextSpan> spans(m_count);
-    size_t size = 16;
-    while (size * 4 < size_t(m_count) * 5)
-        size *= 2;
-    table.m_slots.assign(size, kNoText);
-    const auto mask = quint32(size - 1);
+    table.reset(m_count);
     for (const Slot &s : m_slots) {
         if (s.id == kNoText)
             continue;
         spans[s.id] = {s.offset, s.length};
-        quint32 slot = s.hash & mask;
-        while (table.m_slots[slot] != kNoText)
-            slot = (slot + 1) & mask;
-        table.m_slots[slot] = s.id;
+        table.insert(s.hash, s.id);
     }
     std::vector<Slot>().swap(m_slots);
     return spans;

@@ -72,6 +72,8 @@ class TextTable
 {
 public:
     TextTable() : m_slots(16, kNoText) { }
+    // Fills the table anew: handle `id` has the hash `hashes[id]`.
+    void build(std::span<const quint32> hashes);
     // `equal(id)` tells whether the text of handle `id` is the one looked up.
     template<typename Equal> std::optional<TextId> find(quint32 hash, Equal &&equal) const
     {
@@ -87,6 +89,8 @@ public:
 
 private:
     friend class TextInterner;
+    void reset(qsizetype texts);
+    void insert(quint32 hash, TextId id);
     std::vector<quint32> m_slots;
 };
 
@@ -95,14 +99,21 @@ private:
 // share it. Nearly every field is a repeat, so a lookup must touch little
 // memory: each slot carries the hash and where the text lies, and the
 // texts are copied into one dense pool rather than compared in place all
-// over the decompressed text.
+// over the decompressed text. The table is kept at most half full: probe
+// chains stay short, and a mispredicted probe costs more than the memory.
 class TextInterner
 {
 public:
     TextInterner();
     // Room for `texts` distinct texts of `bytes` bytes in all, taken now:
-    // no growth until either is passed.
-    TextInterner(qsizetype texts, qsizetype bytes);
+    // no growth until either is passed. With `Fill::Later` the table's
+    // memory is taken but left untouched until fill(), so that its pages
+    // are first touched on the thread that will intern.
+    enum class Fill { Now, Later };
+    TextInterner(qsizetype texts, qsizetype bytes, Fill when = Fill::Now);
+    void fill();
+    // Distinct texts it holds before its table grows.
+    qsizetype room() const { return qsizetype(m_slots.capacity() / 2); }
 
     // Fetching the slot of a field ahead of its lookup lets the memory
     // accesses of many fields overlap; the table is far larger than the
@@ -139,6 +150,8 @@ public:
     void spans(std::span<TextSpan> spans, std::span<quint32> hashes) const;
     // Every interned text, back to back, in no particular order.
     const std::vector<char> &pool() const { return m_pool; }
+    // The pool itself, once the interner is done with; it is left empty.
+    std::vector<char> takePool() { return std::move(m_pool); }
 
     // Fills `table` for lookups by text and returns where each TextId's
     // text lies in the pool. The interner's own slots are released.

@@ -116,20 +116,27 @@ ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text, int threads)
 {
     ThesaurusIndex index;
     Data &d = *index.d;
-    TextInterner interner;
+    InternedTexts interned;
 
     std::vector<TextId> pairs;
     std::vector<Line> lines;
 
-    // Texts of a few megabytes and more are interned on several threads.
-    const int parts = std::min({threads, 8, int(text.size() >> 21)});
-    if (parts > 1)
-        internInParts(text, parts, interner, pairs, lines);
-    else
+    // Texts of a few megabytes and more are interned on several threads,
+    // in runs of at least 2 MiB: the runs' tables are numbered side by side,
+    // so more runs cost little beyond the texts that several of them share.
+    const int parts = std::min({threads, 16, int(text.size() >> 21)});
+    if (parts > 1) {
+        internInParts(text, parts, interned, pairs, lines);
+        d.table.build(interned.hashes);
+        std::vector<quint32>().swap(interned.hashes);
+    } else {
+        TextInterner interner;
         internInOrder(text, interner, pairs, lines);
-
-    const std::vector<TextSpan> spans = interner.finish(d.table);
-    const char *const pool = interner.pool().data();
+        interned.spans = interner.finish(d.table);
+        interned.pool = interner.takePool();
+    }
+    const std::vector<TextSpan> &spans = interned.spans;
+    const char *const pool = interned.pool.data();
     // The roots' texts are made first, in file order, so that their buffers
     // lie side by side in memory: wide searches walk them all, and the root
     // list is filled from them.

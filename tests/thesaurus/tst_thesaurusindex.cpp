@@ -310,6 +310,8 @@ void TestThesaurusIndex::builtOnThreads()
         for (TextId id = 0; id < TextId(one.textCount()); ++id) {
             QCOMPARE(many.text(id), one.text(id));
             QCOMPARE(many.foldRank(id), one.foldRank(id));
+            // The lookup table is built apart from the interning there.
+            QCOMPARE(many.find(one.text(id)), std::optional<TextId>(id));
         }
         QVERIFY(std::ranges::equal(many.rootLines(), one.rootLines()));
         for (TextId root : one.rootLines()) {
