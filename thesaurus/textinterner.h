@@ -24,20 +24,76 @@ inline quint64 loadTail(const char *p, qsizetype n, const char *limit)
     return w;
 }
 
+namespace textbytes {
+
+constexpr quint64 kMix = 0xBF58476D1CE4E5B9ull;
+
+inline quint64 mixWord(quint64 h, quint64 w)
+{
+    h = (h ^ w) * kMix;
+    return h ^ (h >> 29);
+}
+
+// Masks keeping the first n bytes (n <= 16) of two little-endian words.
+struct ShortMask
+{
+    quint64 low;
+    quint64 high;
+};
+
+constexpr ShortMask shortMask(qsizetype n)
+{
+    auto keep = [](qsizetype bytes) {
+        return bytes <= 0 ? quint64(0) : bytes >= 8 ? ~quint64(0) : ~quint64(0) >> (64 - 8 * bytes);
+    };
+    return {keep(n), keep(n - 8)};
+}
+
+// Nearly every field is at most 16 bytes long; those are loaded as two
+// masked words where 16 bytes are readable, without a loop whose length
+// the processor would mispredict on every other field.
+inline bool loadShort(const char *p, qsizetype n, const char *limit, quint64 &low, quint64 &high)
+{
+    if (Q_BYTE_ORDER != Q_LITTLE_ENDIAN || n > 16 || limit - p < 16)
+        return false;
+    static constexpr ShortMask masks[17] = {
+        shortMask(0),  shortMask(1),  shortMask(2),  shortMask(3),  shortMask(4),  shortMask(5),
+        shortMask(6),  shortMask(7),  shortMask(8),  shortMask(9),  shortMask(10), shortMask(11),
+        shortMask(12), shortMask(13), shortMask(14), shortMask(15), shortMask(16)};
+    std::memcpy(&low, p, 8);
+    std::memcpy(&high, p + 8, 8);
+    low &= masks[n].low;
+    high &= masks[n].high;
+    return true;
+}
+
+} // namespace textbytes
+
 // A fast, well-mixing hash of a text's UTF-8 bytes p[0..n); `limit` bounds
-// what may be read. Lookups by text after the load hash the same way.
+// what may be read. Lookups by text after the load hash the same way. The
+// text is taken as little-endian words, the last one zero-padded, and
+// always at least two of them, so that short texts hash the same however
+// they were loaded.
 inline quint32 hashText(const char *p, qsizetype n, const char *limit)
 {
+    using namespace textbytes;
     quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(n);
-    for (; n >= 8; p += 8, n -= 8) {
-        quint64 w;
-        std::memcpy(&w, p, 8);
-        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 29;
-    }
-    if (n > 0) {
-        h = (h ^ loadTail(p, n, limit)) * 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 29;
+    quint64 low, high;
+    if (loadShort(p, n, limit, low, high)) {
+        h = mixWord(mixWord(h, low), high);
+    } else {
+        qsizetype words = 0;
+        for (; n >= 8; p += 8, n -= 8, ++words) {
+            quint64 w;
+            std::memcpy(&w, p, 8);
+            h = mixWord(h, w);
+        }
+        if (n > 0) {
+            h = mixWord(h, loadTail(p, n, limit));
+            ++words;
+        }
+        for (; words < 2; ++words)
+            h = mixWord(h, 0);
     }
     h *= 0x94D049BB133111EBull;
     h ^= h >> 32;
@@ -47,6 +103,10 @@ inline quint32 hashText(const char *p, qsizetype n, const char *limit)
 // a[0..n) == b[0..n); `aLimit` and `bLimit` bound what may be read.
 inline bool equalBytes(const char *a, const char *aLimit, const char *b, const char *bLimit, qsizetype n)
 {
+    using namespace textbytes;
+    quint64 aLow, aHigh, bLow, bHigh;
+    if (loadShort(a, n, aLimit, aLow, aHigh) && loadShort(b, n, bLimit, bLow, bHigh))
+        return ((aLow ^ bLow) | (aHigh ^ bHigh)) == 0;
     for (; n >= 8; a += 8, b += 8, n -= 8) {
         quint64 x, y;
         std::memcpy(&x, a, 8);

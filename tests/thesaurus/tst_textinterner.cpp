@@ -100,10 +100,11 @@ void TestTextInterner::growthAndLookup()
                         [&](TextId id) { return pooled(interner, spans[id]) == absent; }));
 }
 
-// Texts that end right at the end of their buffer are read byte by byte.
+// Texts that end right at the end of their buffer are read byte by byte,
+// others a word or two at a time: both ways agree, for short texts and long.
 void TestTextInterner::equalBytesTails()
 {
-    const QByteArray a("0123456789abc");
+    const QByteArray a("0123456789abcdefghijklmnopqrstuvwxyz+-*/");
     for (qsizetype n = 0; n <= a.size(); ++n) {
         const QByteArray b = a.left(n);
         const char *aEnd = a.constData() + a.size();
