@@ -2,6 +2,7 @@
 
 #include "thesaurus/textid.h"
 
+#include <array>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -28,42 +29,45 @@ namespace textbytes {
 
 constexpr quint64 kMix = 0xBF58476D1CE4E5B9ull;
 
-inline quint64 mixWord(quint64 h, quint64 w)
+Q_ALWAYS_INLINE quint64 mixWord(quint64 h, quint64 w)
 {
     h = (h ^ w) * kMix;
     return h ^ (h >> 29);
 }
 
-// Masks keeping the first n bytes (n <= 16) of two little-endian words.
+// Masks keeping the first n bytes (n <= 16) of two little-endian words,
+// by n: looked up, as computing them would branch.
 struct ShortMask
 {
     quint64 low;
     quint64 high;
 };
 
-constexpr ShortMask shortMask(qsizetype n)
+constexpr std::array<ShortMask, 17> shortMasks()
 {
-    auto keep = [](qsizetype bytes) {
+    auto keep = [](int bytes) {
         return bytes <= 0 ? quint64(0) : bytes >= 8 ? ~quint64(0) : ~quint64(0) >> (64 - 8 * bytes);
     };
-    return {keep(n), keep(n - 8)};
+    std::array<ShortMask, 17> masks {};
+    for (int n = 0; n <= 16; ++n)
+        masks[size_t(n)] = {keep(n), keep(n - 8)};
+    return masks;
 }
+
+inline constexpr std::array<ShortMask, 17> kShortMasks = shortMasks();
 
 // Nearly every field is at most 16 bytes long; those are loaded as two
 // masked words where 16 bytes are readable, without a loop whose length
 // the processor would mispredict on every other field.
-inline bool loadShort(const char *p, qsizetype n, const char *limit, quint64 &low, quint64 &high)
+Q_ALWAYS_INLINE bool loadShort(const char *p, qsizetype n, const char *limit, quint64 &low, quint64 &high)
 {
     if (Q_BYTE_ORDER != Q_LITTLE_ENDIAN || n > 16 || limit - p < 16)
         return false;
-    static constexpr ShortMask masks[17] = {
-        shortMask(0),  shortMask(1),  shortMask(2),  shortMask(3),  shortMask(4),  shortMask(5),
-        shortMask(6),  shortMask(7),  shortMask(8),  shortMask(9),  shortMask(10), shortMask(11),
-        shortMask(12), shortMask(13), shortMask(14), shortMask(15), shortMask(16)};
+    const ShortMask &mask = kShortMasks[size_t(n)];
     std::memcpy(&low, p, 8);
     std::memcpy(&high, p + 8, 8);
-    low &= masks[n].low;
-    high &= masks[n].high;
+    low &= mask.low;
+    high &= mask.high;
     return true;
 }
 
@@ -74,7 +78,7 @@ inline bool loadShort(const char *p, qsizetype n, const char *limit, quint64 &lo
 // text is taken as little-endian words, the last one zero-padded, and
 // always at least two of them, so that short texts hash the same however
 // they were loaded.
-inline quint32 hashText(const char *p, qsizetype n, const char *limit)
+Q_ALWAYS_INLINE quint32 hashText(const char *p, qsizetype n, const char *limit)
 {
     using namespace textbytes;
     quint64 h = 0x9E3779B97F4A7C15ull ^ quint64(n);
@@ -101,7 +105,8 @@ inline quint32 hashText(const char *p, qsizetype n, const char *limit)
 }
 
 // a[0..n) == b[0..n); `aLimit` and `bLimit` bound what may be read.
-inline bool equalBytes(const char *a, const char *aLimit, const char *b, const char *bLimit, qsizetype n)
+Q_ALWAYS_INLINE bool equalBytes(const char *a, const char *aLimit, const char *b, const char *bLimit,
+                                qsizetype n)
 {
     using namespace textbytes;
     quint64 aLow, aHigh, bLow, bHigh;

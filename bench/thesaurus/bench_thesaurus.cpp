@@ -56,16 +56,20 @@ Decompressed decode(const QByteArray &compressed, int threads, qsizetype window 
     return decompressXz(compressed, std::numeric_limits<qsizetype>::max(), options);
 }
 
-// Milliseconds of one run of `f`; false from `f` ends the program.
-double timed(const std::function<bool()> &f)
+// Milliseconds of one run of `make`. What it made is released after the
+// clock stops: the program keeps what it loads, and freeing it is no part
+// of the wait. A result that fails `ok` ends the program.
+template<typename Make, typename Ok> double timed(Make &&make, Ok &&ok)
 {
     QElapsedTimer timer;
     timer.start();
-    if (!f()) {
+    const auto made = make();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (!ok(made)) {
         std::fprintf(stderr, "a run failed\n");
         std::exit(1);
     }
-    return double(timer.nsecsElapsed()) / 1e6;
+    return ms;
 }
 
 const char *verdict(bool ok)
@@ -104,14 +108,17 @@ int main(int argc, char **argv)
     // the same machine load; the ratio is taken per round. The parts of the
     // load are timed in the same rounds.
     const int rounds = 11;
+    const auto decoded = [](const Decompressed &d) { return d.ok; };
     std::vector<double> oneThreadMs, threadedMs, checkMs, indexMs, loadMs, ratios;
     for (int i = 0; i < rounds; ++i) {
-        oneThreadMs.push_back(timed([&] { return decode(compressed, 1).ok; }));
-        loadMs.push_back(timed([&] { return loadThesaurusFile(path).ok; }));
+        oneThreadMs.push_back(timed([&] { return decode(compressed, 1); }, decoded));
+        loadMs.push_back(
+            timed([&] { return loadThesaurusFile(path); }, [](const LoadedThesaurus &l) { return l.ok; }));
         ratios.push_back(loadMs.back() / oneThreadMs.back());
-        threadedMs.push_back(timed([&] { return decode(compressed, cores).ok; }));
-        checkMs.push_back(timed([&] { return !findInvalidUtf8(text); }));
-        indexMs.push_back(timed([&] { return ThesaurusIndex::fromUtf8(text, cores).textCount() > 0; }));
+        threadedMs.push_back(timed([&] { return decode(compressed, cores); }, decoded));
+        checkMs.push_back(timed([&] { return findInvalidUtf8(text); }, [](const auto &bad) { return !bad; }));
+        indexMs.push_back(timed([&] { return ThesaurusIndex::fromUtf8(text, cores); },
+                                [](const ThesaurusIndex &index) { return index.textCount() > 0; }));
     }
 
     const ThesaurusIndex &index = *loaded.index;
@@ -148,7 +155,7 @@ int main(int argc, char **argv)
                                        qsizetype(1) << 20, qsizetype(8) << 20}) {
             std::vector<double> ms;
             for (int i = 0; i < 5; ++i)
-                ms.push_back(timed([&] { return decode(compressed, cores, window).ok; }));
+                ms.push_back(timed([&] { return decode(compressed, cores, window); }, decoded));
             std::printf(" %lld KiB %.1f ms;", qlonglong(window >> 10), median(ms));
         }
         std::printf("\n");
