@@ -28,12 +28,13 @@ struct InternedTexts
 // appending each line's synonyms to `pairs` and the line to `lines`, all in
 // file order: the same handles, pairs and lines as interning field by
 // field. The text is cut into up to `parts` runs of whole lines, each
-// interned on a thread of its own into a table of its own. The runs'
-// distinct texts are then told apart by hash, each range of hashes on a
-// thread of its own and the runs in file order, so that no text is looked
-// up on one thread alone; a text takes its handle from the first run that
-// holds it, which keeps the handles in order of first appearance. All
-// threads are joined before it returns.
+// interned on a thread of its own, all through one table that the threads
+// fill side by side; a text takes its handle from the first run that saw
+// it, in the order that run saw its texts, which keeps the handles in order
+// of first appearance. A text with more distinct fields than that table
+// takes (one in 128 bytes) is interned again, each run into a table of its
+// own, whose distinct texts are then told apart by hash, each range of
+// hashes on a thread of its own. All threads are joined before it returns.
 void internInParts(QByteArrayView text, int parts, InternedTexts &texts, std::vector<TextId> &pairs,
                    std::vector<RootLine> &lines);
 

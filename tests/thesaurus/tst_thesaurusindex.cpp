@@ -279,12 +279,14 @@ void TestThesaurusIndex::builtOnThreads_data()
 {
     QTest::addColumn<QByteArray>("text");
     // Some megabytes, so that the text is cut into runs interned side by
-    // side and merged; the handles must come out in first-appearance order.
-    auto make = [](int lines, int distinct, const char *end) {
+    // side; the handles must come out in first-appearance order. Up to one
+    // distinct text in 128 bytes the runs share one table; beyond, each has
+    // its own and their texts are merged.
+    auto make = [](int lines, int roots, int distinct, const char *end) {
         QByteArray t;
         t.reserve(qsizetype(lines) * 60);
         for (int i = 0; i < lines; ++i) {
-            t += "root" + QByteArray::number(i % (lines / 2 + 1));
+            t += "root" + QByteArray::number(i % roots);
             for (int j = 0; j < 6; ++j)
                 t += ",w" + QByteArray::number((qint64(i) * 7919 + j * 104729) % distinct);
             t += (i % 7 == 0) ? ", " : "";
@@ -292,12 +294,13 @@ void TestThesaurusIndex::builtOnThreads_data()
         }
         return t;
     };
-    QTest::newRow("few distinct texts") << make(120000, 5000, "\n");
-    // More distinct texts than a run's own table takes.
-    QTest::newRow("many distinct texts") << make(160000, 900000, "\n");
-    QTest::newRow("CRLF ends") << make(120000, 50000, "\r\n");
-    QTest::newRow("lone CR ends, no LF at all") << make(120000, 50000, "\r");
-    QTest::newRow("last line unended") << make(120000, 50000, "\n") + "tail,end";
+    QTest::newRow("one table, few distinct texts") << make(120000, 3000, 5000, "\n");
+    QTest::newRow("one table, CRLF ends") << make(120000, 3000, 30000, "\r\n");
+    QTest::newRow("one table, lone CR ends, no LF at all") << make(120000, 3000, 30000, "\r");
+    QTest::newRow("one table, last line unended") << make(120000, 3000, 30000, "\n") + "tail,end";
+    QTest::newRow("a table per run, CRLF ends") << make(120000, 60001, 50000, "\r\n");
+    QTest::newRow("a table per run, more texts than its own table takes")
+        << make(160000, 80001, 900000, "\n");
 }
 
 void TestThesaurusIndex::builtOnThreads()
