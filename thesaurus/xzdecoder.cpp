@@ -1,11 +1,16 @@
 #include "thesaurus/xzdecoder.h"
 
+#include "thesaurus/loadthreads.h"
+
 #include <lzma.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -129,6 +134,134 @@ lzma_ret decodeStream(bool first, const uint8_t *in, size_t inSize, QByteArray &
     return ret;
 }
 
+// The room first given to the output: text compresses well, so start
+// near the likely size.
+qsizetype initialRoom(QByteArrayView compressed, qsizetype maxSize)
+{
+    return std::min({qsizetype(compressed.size()) * 8, qsizetype(1) << 30, maxSize});
+}
+
+// Where one block lies in the stream and in its output.
+struct BlockPlace
+{
+    size_t offset; // of its header in the input
+    size_t size; // with its padding and check
+    lzma_vli unpadded;
+    size_t outOffset;
+    size_t outSize;
+};
+
+// The blocks of `in` when it is exactly one .xz stream whose index checks
+// out, with no padding after it; nothing otherwise.
+std::optional<std::vector<BlockPlace>> blocksOfOneStream(const uint8_t *in, size_t size, lzma_check &check)
+{
+    if (size < 2 * LZMA_STREAM_HEADER_SIZE)
+        return std::nullopt;
+    lzma_stream_flags header;
+    lzma_stream_flags footer;
+    if (lzma_stream_header_decode(&header, in) != LZMA_OK
+        || lzma_stream_footer_decode(&footer, in + size - LZMA_STREAM_HEADER_SIZE) != LZMA_OK
+        || lzma_stream_flags_compare(&header, &footer) != LZMA_OK
+        || footer.backward_size > size - 2 * LZMA_STREAM_HEADER_SIZE)
+        return std::nullopt;
+    lzma_index *index = nullptr;
+    uint64_t memlimit = std::numeric_limits<uint64_t>::max();
+    size_t pos = size - LZMA_STREAM_HEADER_SIZE - size_t(footer.backward_size);
+    const size_t indexEnd = size - LZMA_STREAM_HEADER_SIZE;
+    if (lzma_index_buffer_decode(&index, &memlimit, nullptr, in, &pos, indexEnd) != LZMA_OK)
+        return std::nullopt;
+    std::optional<std::vector<BlockPlace>> blocks;
+    if (pos == indexEnd && lzma_index_stream_flags(index, &footer) == LZMA_OK
+        && lzma_index_file_size(index) == size) {
+        blocks.emplace();
+        lzma_index_iter iter;
+        lzma_index_iter_init(&iter, index);
+        while (!lzma_index_iter_next(&iter, LZMA_INDEX_ITER_BLOCK))
+            blocks->push_back({size_t(iter.block.compressed_file_offset), size_t(iter.block.total_size),
+                               iter.block.unpadded_size, size_t(iter.block.uncompressed_file_offset),
+                               size_t(iter.block.uncompressed_size)});
+        check = footer.check;
+    }
+    lzma_index_end(index, nullptr);
+    return blocks;
+}
+
+// Decodes one block straight into its place in the output; false on any
+// fault, or when its decoder would need more than `threadMemory`.
+bool decodeBlock(const uint8_t *in, const BlockPlace &place, lzma_check check, quint64 threadMemory,
+                 uint8_t *out)
+{
+    lzma_filter filters[LZMA_FILTERS_MAX + 1];
+    lzma_block block {};
+    block.version = 1;
+    block.check = check;
+    block.filters = filters;
+    block.header_size = lzma_block_header_size_decode(in[place.offset]);
+    if (block.header_size > place.size
+        || lzma_block_header_decode(&block, nullptr, in + place.offset) != LZMA_OK)
+        return false;
+    bool ok = lzma_block_compressed_size(&block, place.unpadded) == LZMA_OK
+        && (block.uncompressed_size == LZMA_VLI_UNKNOWN || block.uncompressed_size == place.outSize)
+        && lzma_raw_decoder_memusage(filters) <= threadMemory;
+    if (ok) {
+        block.uncompressed_size = place.outSize;
+        lzma_stream strm = LZMA_STREAM_INIT;
+        ok = lzma_block_decoder(&strm, &block) == LZMA_OK;
+        if (ok) {
+            strm.next_in = in + place.offset + block.header_size;
+            strm.avail_in = place.size - block.header_size;
+            strm.next_out = out + place.outOffset;
+            strm.avail_out = place.outSize;
+            ok = lzma_code(&strm, LZMA_FINISH) == LZMA_STREAM_END && strm.avail_in == 0
+                && strm.avail_out == 0;
+        }
+        lzma_end(&strm);
+    }
+    lzma_filters_free(filters, nullptr);
+    return ok;
+}
+
+// A stream of blocks that all record where they lie (in its index) is
+// decoded block by block on threads of its own, each block straight into
+// its place in the output. The threaded decoder would give each block
+// a buffer of its own and copy it over on the calling thread: twice the
+// memory, all of it touched for the first time, and a serial copy.
+// Anything else, and every fault, is left to the stream decoders, which
+// give each its message: nothing here when any block fails.
+std::optional<QByteArray> decodeBlocksSideBySide(QByteArrayView compressed, qsizetype maxSize,
+                                                 const XzDecodeOptions &options)
+{
+    const auto *in = reinterpret_cast<const uint8_t *>(compressed.data());
+    lzma_check check = LZMA_CHECK_NONE;
+    const std::optional<std::vector<BlockPlace>> blocks
+        = blocksOfOneStream(in, size_t(compressed.size()), check);
+    if (!blocks || blocks->size() < 2)
+        return std::nullopt;
+    const BlockPlace &last = blocks->back();
+    const quint64 total = quint64(last.outOffset) + last.outSize;
+    if (total > quint64(maxSize))
+        return std::nullopt;
+    QByteArray out;
+    out.resize(std::max(qsizetype(total), initialRoom(compressed, maxSize)));
+    preferHugePages(out);
+    std::atomic<size_t> next {0};
+    std::atomic<bool> failed {false};
+    runParts(std::min(options.threads, int(blocks->size())), [&](int) {
+        auto *const outData = reinterpret_cast<uint8_t *>(out.data());
+        for (;;) {
+            const size_t i = next.fetch_add(1);
+            if (i >= blocks->size() || failed.load(std::memory_order_relaxed))
+                break;
+            if (!decodeBlock(in, (*blocks)[i], check, options.threadMemory, outData))
+                failed.store(true, std::memory_order_relaxed);
+        }
+    });
+    if (failed.load())
+        return std::nullopt;
+    out.resize(qsizetype(total));
+    return out;
+}
+
 } // namespace
 
 Decompressed decompressXz(QByteArrayView compressed, qsizetype maxSize)
@@ -148,8 +281,14 @@ Decompressed decompressXz(QByteArrayView compressed, qsizetype maxSize, const Xz
         return failure(describe(LZMA_FORMAT_ERROR));
 
     Decompressed result;
-    // Text compresses well: start near the likely size.
-    result.data.resize(std::min({qsizetype(left) * 8, qsizetype(1) << 30, maxSize}));
+    if (options.threads > 1) {
+        if (std::optional<QByteArray> data = decodeBlocksSideBySide(compressed, maxSize, options)) {
+            result.data = std::move(*data);
+            result.ok = true;
+            return result;
+        }
+    }
+    result.data.resize(initialRoom(compressed, maxSize));
     preferHugePages(result.data);
     qsizetype outSize = 0;
     bool first = true;

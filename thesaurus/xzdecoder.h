@@ -32,17 +32,19 @@ Decompressed decompressXz(QByteArrayView compressed,
 struct XzDecodeOptions
 {
     // Decoder threads for .xz streams; 1 decodes on the calling thread
-    // alone. Blocks that record their sizes are decoded side by side; a
-    // stream of one block, or a legacy .lzma stream, is decoded on one
-    // thread whatever this says. Every thread is joined before the call
-    // returns, also on failure.
+    // alone. A file that is one stream of blocks, each recorded in its
+    // index, has its blocks decoded side by side, each straight into its
+    // place in the output; other streams of several blocks go through the
+    // threaded decoder. A stream of one block, or a legacy .lzma stream, is
+    // decoded on one thread whatever this says. Every thread is joined
+    // before the call returns, also on failure.
     int threads = 1;
     // The most output one call of the threaded decoder is given. It starts
     // the next blocks between calls, so a window much larger than this
     // leaves the other threads idle while it waits for the current block.
     qsizetype window = qsizetype(64) << 10;
     // Blocks larger than this (in decoder memory, per thread) are decoded
-    // on one thread, in place, rather than into a buffer of their own.
+    // on one thread, in place, rather than side by side.
     quint64 threadMemory = quint64(1) << 30;
 };
 
