@@ -4,8 +4,10 @@
 #include "thesaurus/loadthreads.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace lexivault {
 
@@ -40,10 +42,52 @@ bool foldLess(const FoldKey &a, const FoldKey &b)
     return c != 0 ? c < 0 : a.length < b.length;
 }
 
+// Sorts `keys` as foldLess does. A comparison sort mispredicts on nearly
+// every comparison, so the keys are first sorted by their prefixes, byte by
+// byte from the last (a stable radix sort, through `scratch`, as large);
+// only runs of equal prefixes are then compared whole.
+void sortKeys(std::span<FoldKey> keys, std::span<FoldKey> scratch)
+{
+    const size_t n = keys.size();
+    if (n < 2)
+        return;
+    std::array<std::array<quint32, 256>, 8> counts {};
+    for (const FoldKey &k : keys) {
+        for (int digit = 0; digit < 8; ++digit)
+            ++counts[size_t(digit)][(k.prefix >> (8 * digit)) & 0xFF];
+    }
+    FoldKey *from = keys.data();
+    FoldKey *to = scratch.data();
+    for (int digit = 0; digit < 8; ++digit) {
+        std::array<quint32, 256> &count = counts[size_t(digit)];
+        const int shift = 8 * digit;
+        // A byte that every key shares orders nothing.
+        if (count[(from[0].prefix >> shift) & 0xFF] == n)
+            continue;
+        quint32 start = 0;
+        for (quint32 &c : count)
+            start += std::exchange(c, start);
+        for (size_t i = 0; i < n; ++i)
+            to[count[(from[i].prefix >> shift) & 0xFF]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != keys.data())
+        std::copy(from, from + n, keys.data());
+    for (size_t i = 0; i < n;) {
+        size_t j = i + 1;
+        while (j < n && keys[j].prefix == keys[i].prefix)
+            ++j;
+        if (j - i > 1)
+            std::sort(keys.begin() + qsizetype(i), keys.begin() + qsizetype(j), foldLess);
+        i = j;
+    }
+}
+
 // Folds the texts [from, to) into `pool` and gives each its key, sorted.
-// `offsets` is scratch space, one entry per text.
+// `offsets` is scratch space, one entry per text, and `scratch` as many keys.
 void foldPart(std::span<const TextSpan> spans, const char *texts, TextId from, TextId to,
-              std::vector<char> &pool, std::span<quint32> offsets, std::span<FoldKey> keys)
+              std::vector<char> &pool, std::span<quint32> offsets, std::span<FoldKey> keys,
+              std::span<FoldKey> scratch)
 {
     for (TextId id = from; id < to; ++id) {
         const char *const data = texts + spans[id].offset;
@@ -72,7 +116,7 @@ void foldPart(std::span<const TextSpan> spans, const char *texts, TextId from, T
         const char *folded = pool.data() + offset;
         keys[id - from] = {bigEndianPrefix(folded, end - offset), folded, end - offset, id};
     }
-    std::sort(keys.begin(), keys.end(), foldLess);
+    sortKeys(keys, scratch);
 }
 
 } // namespace
@@ -84,6 +128,8 @@ std::vector<quint32> foldRanks(std::span<const TextSpan> spans, const char *text
     const int parts = std::clamp(int(count / 8192), 1, std::max(threads, 1));
     auto pools = std::vector<std::vector<char>>(size_t(parts));
     std::vector<FoldKey> keys(count);
+    // Scratch for each part's sort first, then for the merges.
+    std::vector<FoldKey> merged(count);
     std::vector<quint32> offsets(count);
     std::vector<TextId> bounds(size_t(parts) + 1);
     for (int part = 0; part <= parts; ++part)
@@ -102,11 +148,11 @@ std::vector<quint32> foldRanks(std::span<const TextSpan> spans, const char *text
         const TextId to = bounds[size_t(part) + 1];
         foldPart(spans, texts, from, to, pools[size_t(part)],
                  std::span<quint32>(offsets.data() + from, to - from),
-                 std::span<FoldKey>(keys.data() + from, to - from));
+                 std::span<FoldKey>(keys.data() + from, to - from),
+                 std::span<FoldKey>(merged.data() + from, to - from));
     });
 
     // The sorted runs are merged pairwise, each round's merges side by side.
-    std::vector<FoldKey> merged(count);
     for (size_t width = 1; width < size_t(parts); width *= 2) {
         const int merges = int((size_t(parts) + 2 * width - 1) / (2 * width));
         runParts(merges, [&](int m) {
