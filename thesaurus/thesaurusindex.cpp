@@ -8,6 +8,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -139,16 +140,32 @@ ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text, int threads)
     const char *const pool = interned.pool.data();
     // The roots' texts are made first, in file order, so that their buffers
     // lie side by side in memory: wide searches walk them all, and the root
-    // list is filled from them.
+    // list is filled from them. The texts are made on all threads, each a
+    // run of the roots, then of the other texts.
+    std::vector<TextId> roots;
+    std::vector<bool> isRoot(spans.size(), false);
+    roots.reserve(lines.size());
+    for (const Line &l : lines) {
+        if (!isRoot[l.root]) {
+            isRoot[l.root] = true;
+            roots.push_back(l.root);
+        }
+    }
     d.texts.resize(spans.size());
-    auto makeText = [&](TextId id) {
-        if (d.texts[id].isNull())
-            d.texts[id] = textFromUtf8(pool + spans[id].offset, spans[id].length);
-    };
-    for (const Line &l : lines)
-        makeText(l.root);
-    for (TextId id = 0; id < TextId(spans.size()); ++id)
-        makeText(id);
+    auto makeText = [&](TextId id) { d.texts[id] = textFromUtf8(pool + spans[id].offset, spans[id].length); };
+    const int textParts = std::clamp(int(spans.size() / 16384), 1, std::max(threads, 1));
+    runParts(textParts, [&](int part) {
+        const size_t rootsFrom = roots.size() * size_t(part) / size_t(textParts);
+        const size_t rootsTo = roots.size() * size_t(part + 1) / size_t(textParts);
+        for (size_t i = rootsFrom; i < rootsTo; ++i)
+            makeText(roots[i]);
+        const auto from = TextId(quint64(spans.size()) * quint64(part) / quint64(textParts));
+        const auto to = TextId(quint64(spans.size()) * quint64(part + 1) / quint64(textParts));
+        for (TextId id = from; id < to; ++id) {
+            if (!isRoot[id])
+                makeText(id);
+        }
+    });
 
     // Each root keeps its last line only: first mark every root's last line,
     // then turn the marks into entries in file order.
