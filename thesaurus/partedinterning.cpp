@@ -159,8 +159,8 @@ struct StretchFields
 // handles, each stretch on a thread of its own; `global(s, local)` turns
 // stretch s's handle into the global one.
 template<typename Global>
-void writeFields(const std::vector<StretchFields> &stretches, std::vector<TextId> &pairs,
-                 std::vector<RootLine> &lines, Global &&global)
+void writeFields(const std::vector<StretchFields> &stretches, TextIds &pairs, std::vector<RootLine> &lines,
+                 Global &&global)
 {
     qsizetype pairCount = 0;
     qsizetype lineCount = 0;
@@ -346,7 +346,7 @@ private:
 // Interns through one SharedTable with room for `entries` distinct texts;
 // false, with nothing written, when the text holds more.
 bool internThroughSharedTable(QByteArrayView text, const std::vector<Stretch> &stretches, quint32 entries,
-                              InternedTexts &texts, std::vector<TextId> &pairs, std::vector<RootLine> &lines)
+                              InternedTexts &texts, TextIds &pairs, std::vector<RootLine> &lines)
 {
     SharedTable table(text, entries, int(stretches.size()));
     if (table.capacity() == 0)
@@ -490,7 +490,7 @@ bool internThroughSharedTable(QByteArrayView text, const std::vector<Stretch> &s
 }
 
 void internWithTablePerRun(QByteArrayView text, const std::vector<Stretch> &stretches, InternedTexts &texts,
-                           std::vector<TextId> &pairs, std::vector<RootLine> &lines)
+                           TextIds &pairs, std::vector<RootLine> &lines)
 {
     const char *const begin = text.data();
     const char *const end = begin + text.size();
@@ -630,7 +630,7 @@ void internWithTablePerRun(QByteArrayView text, const std::vector<Stretch> &stre
 
 } // namespace
 
-void internInParts(QByteArrayView text, int parts, InternedTexts &texts, std::vector<TextId> &pairs,
+void internInParts(QByteArrayView text, int parts, InternedTexts &texts, TextIds &pairs,
                    std::vector<RootLine> &lines)
 {
     const std::vector<Stretch> stretches = splitAtLines(text, std::max(parts, 1));

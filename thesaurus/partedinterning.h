@@ -35,7 +35,7 @@ struct InternedTexts
 // takes (one in 128 bytes) is interned again, each run into a table of its
 // own, whose distinct texts are then told apart by hash, each range of
 // hashes on a thread of its own. All threads are joined before it returns.
-void internInParts(QByteArrayView text, int parts, InternedTexts &texts, std::vector<TextId> &pairs,
+void internInParts(QByteArrayView text, int parts, InternedTexts &texts, TextIds &pairs,
                    std::vector<RootLine> &lines);
 
 } // namespace lexivault

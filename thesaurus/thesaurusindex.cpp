@@ -30,8 +30,7 @@ QString textFromUtf8(const char *p, qsizetype n)
 using Line = RootLine;
 
 // Interns the fields of `text` one by one, in file order.
-void internInOrder(QByteArrayView text, TextInterner &interner, std::vector<TextId> &pairs,
-                   std::vector<Line> &lines)
+void internInOrder(QByteArrayView text, TextInterner &interner, TextIds &pairs, std::vector<Line> &lines)
 {
     pairs.reserve(size_t(countCommas(text)));
     // Fields are cut out ahead of their lookup, in a short pipeline: the
@@ -91,8 +90,8 @@ struct ThesaurusIndex::Data
     std::vector<quint32> ranks; // by TextId
     std::vector<quint32> rootEntry; // by TextId: index into entries, or kNoText
     std::vector<SynonymRange> entries; // one per distinct root, its last line
-    std::vector<TextId> fileOrder; // the entries' synonyms, back to back
-    std::vector<TextId> alphaOrder; // the same ranges, alphabetical
+    TextIds fileOrder; // the entries' synonyms, back to back
+    TextIds alphaOrder; // the same ranges, alphabetical
     std::vector<TextId> lines; // every line's root, in file order
     TextTable table;
     qsizetype pairs = 0;
@@ -119,7 +118,7 @@ ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text, int threads)
     Data &d = *index.d;
     InternedTexts interned;
 
-    std::vector<TextId> pairs;
+    TextIds pairs;
     std::vector<Line> lines;
 
     // Texts of a few megabytes and more are interned on several threads,
@@ -193,7 +192,7 @@ ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text, int threads)
                                pairs.begin() + e.offset + e.count);
             e.offset = offset;
         }
-        std::vector<TextId>().swap(pairs);
+        TextIds().swap(pairs);
     }
     for (const Line &l : lines)
         d.pairs += d.entries[d.rootEntry[l.root]].count;
