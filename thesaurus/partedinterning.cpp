@@ -344,7 +344,10 @@ private:
 };
 
 // Interns through one SharedTable with room for `entries` distinct texts;
-// false, with nothing written, when the text holds more.
+// false, with no text and no line written, when the text holds more. Each
+// stretch writes its synonyms' entries straight to its own part of
+// `pairs` (a stretch has as many synonyms as commas), where they are
+// turned into handles once every text has one.
 bool internThroughSharedTable(QByteArrayView text, const std::vector<Stretch> &stretches, quint32 entries,
                               InternedTexts &texts, TextIds &pairs, std::vector<RootLine> &lines)
 {
@@ -353,9 +356,9 @@ bool internThroughSharedTable(QByteArrayView text, const std::vector<Stretch> &s
         return false;
     struct Work
     {
-        quint32 *ids = nullptr;
-        qsizetype fields = 0;
-        qsizetype lines = 0;
+        qsizetype pairBase = 0;
+        qsizetype pairCount = 0;
+        std::vector<RootLine> lines; // their roots' entries, and offsets into `pairs`
         std::vector<quint64> seen; // a bit per entry
         std::vector<quint32> firsts; // the entries this stretch saw, in the order it first saw them
         qsizetype ownedTexts = 0;
@@ -364,27 +367,33 @@ bool internThroughSharedTable(QByteArrayView text, const std::vector<Stretch> &s
         quint32 firstByte = 0;
     };
     std::vector<Work> work(stretches.size());
-    // A stretch of n bytes has at most n + 1 fields (see below). All memory
-    // is taken here, on the calling thread; untouched capacity costs nothing.
-    const std::unique_ptr<quint32[]> ids
-        = std::make_unique_for_overwrite<quint32[]>(size_t(text.size()) + stretches.size());
+    runParts(int(work.size()), [&](int r) {
+        const Stretch s = stretches[size_t(r)];
+        work[size_t(r)].pairCount = countCommas(QByteArrayView(text.data() + s.from, s.to - s.from));
+    });
+    qsizetype pairCount = 0;
+    // All memory is taken here, on the calling thread; untouched capacity
+    // costs nothing.
     for (size_t r = 0; r < stretches.size(); ++r) {
-        work[r].ids = ids.get() + stretches[r].from + qsizetype(r);
+        work[r].pairBase = pairCount;
+        pairCount += work[r].pairCount;
+        work[r].lines.reserve(size_t((stretches[r].to - stretches[r].from) / 256 + 16));
         work[r].seen.assign((size_t(entries) + 63) / 64, 0);
         work[r].firsts.reserve(entries);
     }
+    pairs.resize(size_t(pairCount));
     const char *const end = text.data() + text.size();
     std::atomic<bool> full {false};
     runParts(int(stretches.size()), [&](int r) {
         Work &w = work[size_t(r)];
         SharedTable::Block block;
-        quint32 *out = w.ids;
+        TextId *out = pairs.data() + w.pairBase;
         struct Field
         {
             const char *data;
             quint32 length;
             quint32 hash;
-            quint32 flag;
+            bool startsLine;
         };
         // Slots are fetched some fields ahead of their lookup, and their
         // records some fields later, as in the one-thread interning.
@@ -408,29 +417,31 @@ bool internThroughSharedTable(QByteArrayView text, const std::vector<Stretch> &s
                 word |= bit;
                 w.firsts.push_back(e);
             }
-            *out++ = e | f.flag;
+            if (f.startsLine) {
+                w.lines.push_back({e, quint32(out - pairs.data()), 0});
+            } else {
+                Q_ASSERT(out < pairs.data() + w.pairBase + w.pairCount);
+                *out++ = e;
+            }
         };
         const Stretch s = stretches[size_t(r)];
-        scanFields(
-            QByteArrayView(text.data() + s.from, s.to - s.from),
-            [&](const char *data, qsizetype length, bool startsLine) {
-                if (stopped)
-                    return;
-                const quint32 h = hashText(data, length, end);
-                ring[added++ & (kRing - 1)] = Field {data, quint32(length), h, startsLine ? kStartsLine : 0};
-                w.lines += startsLine;
-                table.prefetchSlot(h);
-                if (added > kRecordLag)
-                    table.prefetchRecord(ring[(added - 1 - kRecordLag) & (kRing - 1)].hash);
-                if (added >= kRing / 2)
-                    next();
-                // Another stretch filled the table: this one stops too.
-                if ((added & 1023) == 0 && full.load(std::memory_order_relaxed))
-                    stopped = true;
-            });
+        scanFields(QByteArrayView(text.data() + s.from, s.to - s.from),
+                   [&](const char *data, qsizetype length, bool startsLine) {
+                       if (stopped)
+                           return;
+                       const quint32 h = hashText(data, length, end);
+                       ring[added++ & (kRing - 1)] = Field {data, quint32(length), h, startsLine};
+                       table.prefetchSlot(h);
+                       if (added > kRecordLag)
+                           table.prefetchRecord(ring[(added - 1 - kRecordLag) & (kRing - 1)].hash);
+                       if (added >= kRing / 2)
+                           next();
+                       // Another stretch filled the table: this one stops too.
+                       if ((added & 1023) == 0 && full.load(std::memory_order_relaxed))
+                           stopped = true;
+                   });
         while (!stopped && resolved < added)
             next();
-        w.fields = out - w.ids;
     });
     if (full.load())
         return false;
@@ -482,10 +493,28 @@ bool internThroughSharedTable(QByteArrayView text, const std::vector<Stretch> &s
         }
     });
 
-    std::vector<StretchFields> fields;
+    qsizetype lineCount = 0;
     for (const Work &w : work)
-        fields.push_back({w.ids, w.fields, w.lines});
-    writeFields(fields, pairs, lines, [&](int, quint32 e) { return global[e]; });
+        lineCount += qsizetype(w.lines.size());
+    lines.resize(size_t(lineCount));
+    std::vector<qsizetype> lineBase;
+    lineCount = 0;
+    for (const Work &w : work) {
+        lineBase.push_back(lineCount);
+        lineCount += qsizetype(w.lines.size());
+    }
+    runParts(int(work.size()), [&](int r) {
+        const Work &w = work[size_t(r)];
+        TextId *const pair = pairs.data() + w.pairBase;
+        for (qsizetype i = 0; i < w.pairCount; ++i)
+            pair[i] = global[pair[i]];
+        RootLine *line = lines.data() + lineBase[size_t(r)];
+        for (const RootLine &l : w.lines)
+            *line++ = {global[l.root], l.offset, 0};
+    });
+    for (size_t i = 0; i < lines.size(); ++i)
+        lines[i].count
+            = (i + 1 < lines.size() ? lines[i + 1].offset : quint32(pairs.size())) - lines[i].offset;
     return true;
 }
 
