@@ -233,10 +233,20 @@ public:
         size_t size = 1024;
         while (size < size_t(entries) * 2)
             size *= 2;
-        m_slots.assign(size, 0);
+        // Left as it is; the threads clear it (clearSlots) before any probe.
+        m_slots = std::make_unique_for_overwrite<quint64[]>(size);
+        m_slotCount = size;
     }
 
     quint32 capacity() const { return m_capacity; }
+    // Clears part `part` of `parts` of the table; every part must be
+    // cleared, on any threads, before the first lookup.
+    void clearSlots(int part, int parts)
+    {
+        const size_t from = m_slotCount * size_t(part) / size_t(parts);
+        const size_t to = m_slotCount * size_t(part + 1) / size_t(parts);
+        std::fill(m_slots.get() + from, m_slots.get() + to, 0);
+    }
 
     void prefetchSlot(quint32 hash) const { __builtin_prefetch(&m_slots[hash & mask()]); }
     void prefetchRecord(quint32 hash)
@@ -293,7 +303,7 @@ private:
         TextSpan span; // of the text's bytes in the pool
         quint32 hash;
     };
-    quint32 mask() const { return quint32(m_slots.size() - 1); }
+    quint32 mask() const { return quint32(m_slotCount - 1); }
     Record record(quint32 offset) const
     {
         Record r;
@@ -335,7 +345,8 @@ private:
 
     quint32 m_capacity;
     quint32 m_poolSize = 0;
-    std::vector<quint64> m_slots; // hash << 32 | record offset, or 0
+    std::unique_ptr<quint64[]> m_slots; // hash << 32 | record offset, or 0
+    size_t m_slotCount = 0;
     std::unique_ptr<char[]> m_pool;
     std::unique_ptr<Entry[]> m_entries;
     std::atomic<quint32> m_used {0};
@@ -367,7 +378,9 @@ bool internThroughSharedTable(QByteArrayView text, const std::vector<Stretch> &s
         quint32 firstByte = 0;
     };
     std::vector<Work> work(stretches.size());
+    // The table's memory is first touched here, each thread clearing a part.
     runParts(int(work.size()), [&](int r) {
+        table.clearSlots(r, int(work.size()));
         const Stretch s = stretches[size_t(r)];
         work[size_t(r)].pairCount = countCommas(QByteArrayView(text.data() + s.from, s.to - s.from));
     });
