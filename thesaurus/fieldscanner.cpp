@@ -9,6 +9,20 @@ qsizetype countCommas(QByteArrayView text)
     const char *p = text.data();
     const char *const end = p + text.size();
     qsizetype n = 0;
+#if defined(__SSE2__)
+    // Each byte lane counts its commas for up to 255 blocks of 16 bytes,
+    // then the lanes are summed.
+    const __m128i comma = _mm_set1_epi8(',');
+    while (end - p >= 16) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int i = 0; i < 255 && end - p >= 16; ++i, p += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, comma));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        n += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    }
+#endif
     for (; end - p >= 8; p += 8) {
         quint64 w;
         std::memcpy(&w, p, 8);

@@ -130,7 +130,9 @@ ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text, int threads)
         d.table.build(interned.hashes);
         std::vector<quint32>().swap(interned.hashes);
     } else {
-        TextInterner interner;
+        // Room for one distinct text in 256 bytes, about what the shipped
+        // data holds: the table and the pool grow only beyond.
+        TextInterner interner(text.size() / 256, text.size() / 16);
         internInOrder(text, interner, pairs, lines);
         interned.spans = interner.finish(d.table);
         interned.pool = interner.takePool();

@@ -109,6 +109,9 @@ void TestFieldScanner::commas_data()
     QTest::newRow("eight in one word") << QByteArray(",,,,,,,,x");
     QTest::newRow("mixed") << QByteArray("a,b,,c\n,d,e,f,g,h,,,i,jklmnop,q");
     QTest::newRow("high bytes") << QByteArray("\xac,\xac\x2c\xec,\xff,\x80,,");
+    // Commas are counted 16 bytes at a time in byte-sized counters.
+    QTest::newRow("more commas than a byte counts") << QByteArray(255 * 16 * 2 + 37, ',');
+    QTest::newRow("long and mixed") << QByteArray("word,another, \xc3\xa9t\xc3\xa9,\r\n").repeated(500);
 }
 
 void TestFieldScanner::commas()
