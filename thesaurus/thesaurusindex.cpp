@@ -122,8 +122,7 @@ ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text, int threads)
     std::vector<Line> lines;
 
     // Texts of a few megabytes and more are interned on several threads,
-    // in runs of at least 2 MiB: the runs' tables are numbered side by side,
-    // so more runs cost little beyond the texts that several of them share.
+    // in runs of at least 2 MiB each.
     const int parts = std::min({threads, 16, int(text.size() >> 21)});
     if (parts > 1) {
         internInParts(text, parts, interned, pairs, lines);
