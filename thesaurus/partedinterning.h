@@ -31,11 +31,10 @@ struct InternedTexts
 // interned on a thread of its own, all through one table that the threads
 // fill side by side; a text takes its handle from the first run that saw
 // it, in the order that run saw its texts, which keeps the handles in order
-// of first appearance. A text with more distinct fields than that table
-// takes (one in 128 bytes) is interned again, each run into a table of its
-// own, whose distinct texts are then told apart by hash, each range of
-// hashes on a thread of its own. All threads are joined before it returns.
-void internInParts(QByteArrayView text, int parts, InternedTexts &texts, TextIds &pairs,
-                   std::vector<RootLine> &lines);
+// of first appearance. False, with nothing written, for a text with more
+// distinct fields than that table takes (one in 128 bytes): that one is
+// interned field by field instead. All threads are joined before it returns.
+[[nodiscard]] bool internInParts(QByteArrayView text, int parts, InternedTexts &texts, TextIds &pairs,
+                                 std::vector<RootLine> &lines);
 
 } // namespace lexivault

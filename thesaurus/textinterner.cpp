@@ -7,31 +7,13 @@ TextInterner::TextInterner() : m_slots(1 << 12, Slot {0, kNoText, 0, 0})
     m_pool.reserve(1 << 20);
 }
 
-TextInterner::TextInterner(qsizetype texts, qsizetype bytes, Fill when)
+TextInterner::TextInterner(qsizetype texts, qsizetype bytes)
 {
     size_t size = 1 << 12;
     while (size < size_t(texts) * 2 + 2)
         size *= 2;
-    m_slots.reserve(size);
-    if (when == Fill::Now)
-        fill();
+    m_slots.assign(size, Slot {0, kNoText, 0, 0});
     m_pool.reserve(size_t(bytes));
-}
-
-void TextInterner::fill()
-{
-    // Within the capacity reserved above: no new memory is taken.
-    m_slots.assign(m_slots.capacity(), Slot {0, kNoText, 0, 0});
-}
-
-void TextInterner::spans(std::span<TextSpan> spans, std::span<quint32> hashes) const
-{
-    for (const Slot &s : m_slots) {
-        if (s.id == kNoText)
-            continue;
-        spans[s.id] = {s.offset, s.length};
-        hashes[s.id] = s.hash;
-    }
 }
 
 TextId TextInterner::add(quint32 slot, const char *p, qsizetype n, quint32 hash)

@@ -171,14 +171,8 @@ class TextInterner
 public:
     TextInterner();
     // Room for `texts` distinct texts of `bytes` bytes in all, taken now:
-    // no growth until either is passed. With `Fill::Later` the table's
-    // memory is taken but left untouched until fill(), so that its pages
-    // are first touched on the thread that will intern.
-    enum class Fill { Now, Later };
-    TextInterner(qsizetype texts, qsizetype bytes, Fill when = Fill::Now);
-    void fill();
-    // Distinct texts it holds before its table grows.
-    qsizetype room() const { return qsizetype(m_slots.capacity() / 2); }
+    // no growth until either is passed.
+    TextInterner(qsizetype texts, qsizetype bytes);
 
     // Fetching the slot of a field ahead of its lookup lets the memory
     // accesses of many fields overlap; the table is far larger than the
@@ -210,9 +204,6 @@ public:
     }
 
     TextId count() const { return m_count; }
-    // Where each handle's text lies in the pool, with its hash, by handle.
-    // The interner stays as it is.
-    void spans(std::span<TextSpan> spans, std::span<quint32> hashes) const;
     // Every interned text, back to back, in no particular order.
     const std::vector<char> &pool() const { return m_pool; }
     // The pool itself, once the interner is done with; it is left empty.

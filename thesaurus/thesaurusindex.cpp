@@ -122,10 +122,10 @@ ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text, int threads)
     std::vector<Line> lines;
 
     // Texts of a few megabytes and more are interned on several threads,
-    // in runs of at least 2 MiB each.
+    // in runs of at least 2 MiB each; one with very many distinct fields
+    // for its size, and any smaller one, field by field.
     const int parts = std::min({threads, 16, int(text.size() >> 21)});
-    if (parts > 1) {
-        internInParts(text, parts, interned, pairs, lines);
+    if (parts > 1 && internInParts(text, parts, interned, pairs, lines)) {
         d.table.build(interned.hashes);
         std::vector<quint32>().swap(interned.hashes);
     } else {

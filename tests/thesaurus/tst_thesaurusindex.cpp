@@ -280,8 +280,8 @@ void TestThesaurusIndex::builtOnThreads_data()
     QTest::addColumn<QByteArray>("text");
     // Some megabytes, so that the text is cut into runs interned side by
     // side; the handles must come out in first-appearance order. Up to one
-    // distinct text in 128 bytes the runs share one table; beyond, each has
-    // its own and their texts are merged.
+    // distinct text in 128 bytes the runs share one table; beyond, the
+    // text is interned field by field after all.
     auto make = [](int lines, int roots, int distinct, const char *end) {
         QByteArray t;
         t.reserve(qsizetype(lines) * 60);
@@ -298,9 +298,8 @@ void TestThesaurusIndex::builtOnThreads_data()
     QTest::newRow("one table, CRLF ends") << make(120000, 3000, 30000, "\r\n");
     QTest::newRow("one table, lone CR ends, no LF at all") << make(120000, 3000, 30000, "\r");
     QTest::newRow("one table, last line unended") << make(120000, 3000, 30000, "\n") + "tail,end";
-    QTest::newRow("a table per run, CRLF ends") << make(120000, 60001, 50000, "\r\n");
-    QTest::newRow("a table per run, more texts than its own table takes")
-        << make(160000, 80001, 900000, "\n");
+    QTest::newRow("too many texts for one table, CRLF ends") << make(120000, 60001, 50000, "\r\n");
+    QTest::newRow("far too many texts for one table") << make(160000, 80001, 900000, "\n");
 }
 
 void TestThesaurusIndex::builtOnThreads()
