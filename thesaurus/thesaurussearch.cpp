@@ -48,10 +48,10 @@ private:
     bool m_ascii = true;
 };
 
-// Walks the root lines in file order. The roots' texts lie scattered among
-// the synonyms', so each root costs two dependent cache misses (the string
-// object, then its characters); fetching both some lines ahead lets those
-// misses overlap instead of queueing one after the other.
+// Walks the root lines in file order. Each root costs two dependent cache
+// misses (the string object, then its characters); fetching both some
+// lines ahead lets those misses overlap instead of queueing one after the
+// other.
 template<typename Visit> void forEachRootText(const ThesaurusIndex &index, Visit visit)
 {
     constexpr size_t objectsAhead = 16;
@@ -122,8 +122,8 @@ std::optional<std::vector<qsizetype>> findRootsWithSynonymMatching(const Thesaur
     const GlobMatcher matcher(glob, GlobMatcher::Extent::Whole);
     if (!matcher.isValid())
         return std::nullopt;
-    // Each distinct text is matched once, in handle order, which is also
-    // the order the texts lie in memory; the roots then only look up.
+    // Each distinct text is matched once, in handle order; the roots then
+    // only look up.
     const qsizetype textCount = index.textCount();
     std::vector<char> hit(static_cast<size_t>(textCount));
     for (qsizetype id = 0; id < textCount; ++id)
