@@ -44,7 +44,7 @@ QPoint besidePosition(const QPoint &windowPos, const QSize &windowFrame, const Q
     if (x + dialogFrame.width() >= available.right())
         x = windowPos.x() - dialogFrame.width() - 1;
     int y = windowPos.y() + floorHalf(windowFrame.height() - dialogFrame.height());
-    x = std::max(std::min(x, available.right() + 1 - dialogFrame.width()), available.left());
+    x = startInside(x, dialogFrame.width(), available.left(), available.width());
     if (y + dialogFrame.height() >= available.bottom())
         y = available.bottom() - dialogFrame.height();
     // Last, so that a dialog taller than the area keeps its title bar.
