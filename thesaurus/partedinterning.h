@@ -16,14 +16,6 @@ struct RootLine
     quint32 count;
 };
 
-// The distinct texts of an interned text, by handle.
-struct InternedTexts
-{
-    std::vector<char> pool; // every text's bytes, back to back
-    std::vector<TextSpan> spans; // where each handle's text lies in the pool
-    std::vector<quint32> hashes; // each handle's hashText
-};
-
 // Interns every field of valid UTF-8 `text` (see scanFields) into `texts`,
 // appending each line's synonyms to `pairs` and the line to `lines`, all in
 // file order: the same handles, pairs and lines as interning field by

@@ -2,7 +2,7 @@
 
 namespace lexivault {
 
-TextInterner::TextInterner() : m_slots(1 << 12, Slot {0, kNoText, 0, 0})
+TextInterner::TextInterner() : m_slots(1 << 12, Slot {0, 0, 0, kNoText, 0, 0})
 {
     m_pool.reserve(1 << 20);
 }
@@ -12,23 +12,28 @@ TextInterner::TextInterner(qsizetype texts, qsizetype bytes)
     size_t size = 1 << 12;
     while (size < size_t(texts) * 2 + 2)
         size *= 2;
-    m_slots.assign(size, Slot {0, kNoText, 0, 0});
+    m_slots.assign(size, Slot {0, 0, 0, kNoText, 0, 0});
     m_pool.reserve(size_t(bytes));
+    m_spans.reserve(size_t(texts));
+    m_hashes.reserve(size_t(texts));
 }
 
-TextId TextInterner::add(quint32 slot, const char *p, qsizetype n, quint32 hash)
+TextId TextInterner::add(quint32 slot, const char *p, qsizetype n, quint32 hash, quint64 low, quint64 high)
 {
-    const TextId id = m_count++;
-    m_slots[slot] = Slot {hash, id, quint32(m_pool.size()), quint32(n)};
+    const auto id = TextId(m_spans.size());
+    const auto offset = quint32(m_pool.size());
+    m_slots[slot] = Slot {low, high, hash, id, offset, quint32(n)};
     m_pool.insert(m_pool.end(), p, p + n);
-    if (size_t(m_count) * 2 > m_slots.size())
+    m_spans.push_back({offset, quint32(n)});
+    m_hashes.push_back(hash);
+    if (m_spans.size() * 2 > m_slots.size())
         grow();
     return id;
 }
 
 void TextInterner::grow()
 {
-    std::vector<Slot> bigger(m_slots.size() * 2, Slot {0, kNoText, 0, 0});
+    decltype(m_slots) bigger(m_slots.size() * 2, Slot {0, 0, 0, kNoText, 0, 0});
     const auto mask = quint32(bigger.size() - 1);
     for (const Slot &s : m_slots) {
         if (s.id == kNoText)
@@ -65,18 +70,10 @@ void TextTable::build(std::span<const quint32> hashes)
         insert(hashes[id], id);
 }
 
-std::vector<TextSpan> TextInterner::finish(TextTable &table)
+InternedTexts TextInterner::finish()
 {
-    std::vector<TextSpan> spans(m_count);
-    table.reset(m_count);
-    for (const Slot &s : m_slots) {
-        if (s.id == kNoText)
-            continue;
-        spans[s.id] = {s.offset, s.length};
-        table.insert(s.hash, s.id);
-    }
-    std::vector<Slot>().swap(m_slots);
-    return spans;
+    decltype(m_slots)().swap(m_slots);
+    return {std::move(m_pool), std::move(m_spans), std::move(m_hashes)};
 }
 
 } // namespace lexivault

@@ -2,6 +2,7 @@
 
 #include "thesaurus/textid.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -153,19 +154,28 @@ public:
     }
 
 private:
-    friend class TextInterner;
     void reset(qsizetype texts);
     void insert(quint32 hash, TextId id);
     std::vector<quint32> m_slots;
 };
 
+// The distinct texts of an interned text, by handle.
+struct InternedTexts
+{
+    std::vector<char> pool; // every text's bytes, back to back
+    std::vector<TextSpan> spans; // where each handle's text lies in the pool
+    std::vector<quint32> hashes; // each handle's hashText
+};
+
 // Interns the fields of the text while it is parsed: every distinct field
 // gets the next TextId, in order of first appearance, and equal fields
 // share it. Nearly every field is a repeat, so a lookup must touch little
-// memory: each slot carries the hash and where the text lies, and the
-// texts are copied into one dense pool rather than compared in place all
-// over the decompressed text. The table is kept at most half full: probe
-// chains stay short, and a mispredicted probe costs more than the memory.
+// memory: a slot holds the first 16 bytes of its text, which settles the
+// comparison for nearly every field without reading the text itself. The
+// texts are also copied into one dense pool, for the longer ones and for
+// what is made of the texts afterwards. The table is kept at most half
+// full: probe chains stay short, and a mispredicted probe costs more than
+// the memory.
 class TextInterner
 {
 public:
@@ -178,56 +188,67 @@ public:
     // accesses of many fields overlap; the table is far larger than the
     // processor's nearer caches and nearly every lookup would wait for it.
     void prefetchSlot(quint32 hash) const { __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]); }
-    void prefetchText(quint32 hash) const
-    {
-        const Slot &s = m_slots[hash & (m_slots.size() - 1)];
-        if (s.id != kNoText)
-            __builtin_prefetch(m_pool.data() + s.offset);
-    }
 
     // The handle of p[0..n), whose hash is `hash`; `limit` bounds what may
     // be read after it.
-    TextId intern(const char *p, qsizetype n, const char *limit, quint32 hash)
+    Q_ALWAYS_INLINE TextId intern(const char *p, qsizetype n, const char *limit, quint32 hash)
     {
+        quint64 low, high;
+        const bool isShort = leadingWords(p, n, limit, low, high);
         const auto mask = quint32(m_slots.size() - 1);
         quint32 slot = hash & mask;
         for (;;) {
             const Slot &s = m_slots[slot];
             if (s.id == kNoText)
                 break;
-            if (s.hash == hash && s.length == n
-                && equalBytes(m_pool.data() + s.offset, m_pool.data() + m_pool.size(), p, limit, n))
+            if (s.hash == hash && s.length == n && s.low == low && s.high == high
+                && (isShort
+                    || equalBytes(m_pool.data() + s.offset, m_pool.data() + m_pool.size(), p, limit, n)))
                 return s.id;
             slot = (slot + 1) & mask;
         }
-        return add(slot, p, n, hash);
+        return add(slot, p, n, hash, low, high);
     }
 
-    TextId count() const { return m_count; }
-    // Every interned text, back to back, in no particular order.
+    TextId count() const { return TextId(m_spans.size()); }
+    // Every interned text, back to back, in order of first appearance.
     const std::vector<char> &pool() const { return m_pool; }
-    // The pool itself, once the interner is done with; it is left empty.
-    std::vector<char> takePool() { return std::move(m_pool); }
 
-    // Fills `table` for lookups by text and returns where each TextId's
-    // text lies in the pool. The interner's own slots are released.
-    std::vector<TextSpan> finish(TextTable &table);
+    // The texts interned, by handle. The interner is done with: its table
+    // is released.
+    InternedTexts finish();
 
 private:
-    struct Slot
+    // Two slots to a cache line.
+    struct alignas(32) Slot
     {
+        quint64 low; // the text's first 16 bytes, zero-padded
+        quint64 high;
         quint32 hash;
         TextId id;
         quint32 offset;
         quint32 length;
     };
 
-    TextId add(quint32 slot, const char *p, qsizetype n, quint32 hash);
+    // The first 16 bytes of p[0..n), zero-padded, as two little-endian
+    // words; true if that is the whole text.
+    static bool leadingWords(const char *p, qsizetype n, const char *limit, quint64 &low, quint64 &high)
+    {
+        if (textbytes::loadShort(p, n, limit, low, high))
+            return true;
+        low = high = 0;
+        for (qsizetype i = 0; i < std::min<qsizetype>(n, 16); ++i)
+            (i < 8 ? low : high) |= quint64(static_cast<unsigned char>(p[i])) << (8 * (i & 7));
+        return n <= 16;
+    }
+
+    TextId add(quint32 slot, const char *p, qsizetype n, quint32 hash, quint64 low, quint64 high);
     void grow();
 
-    std::vector<Slot> m_slots;
+    std::vector<Slot, UninitializedAllocator<Slot>> m_slots;
     std::vector<char> m_pool;
-    TextId m_count = 0;
+    std::vector<TextSpan> m_spans;
+    std::vector<quint32> m_hashes;
 };
 
 } // namespace lexivault

@@ -34,9 +34,9 @@ void internInOrder(QByteArrayView text, TextInterner &interner, TextIds &pairs, 
 {
     pairs.reserve(size_t(countCommas(text)));
     // Fields are cut out ahead of their lookup, in a short pipeline: the
-    // table slot of a field is fetched some fields before its lookup, and
-    // its pooled text a few fields later, so that the memory accesses of
-    // many fields overlap instead of each lookup waiting for its own.
+    // table slot of a field is fetched some fields before its lookup, so
+    // that the memory accesses of many fields overlap instead of each
+    // lookup waiting for its own.
     struct Field
     {
         const char *data;
@@ -45,7 +45,6 @@ void internInOrder(QByteArrayView text, TextInterner &interner, TextIds &pairs, 
         bool startsLine;
     };
     constexpr int kRing = 64; // a power of two above kLookupLag
-    constexpr int kTextLag = 16;
     constexpr int kLookupLag = 32;
     Field ring[kRing];
     qsizetype added = 0;
@@ -69,8 +68,6 @@ void internInOrder(QByteArrayView text, TextInterner &interner, TextIds &pairs, 
         const quint32 h = hashText(data, length, end);
         ring[added++ & (kRing - 1)] = Field {data, length, h, startsLine};
         interner.prefetchSlot(h);
-        if (added > kTextLag)
-            interner.prefetchText(ring[(added - 1 - kTextLag) & (kRing - 1)].hash);
         if (added > kLookupLag)
             resolve();
     });
@@ -86,7 +83,11 @@ void internInOrder(QByteArrayView text, TextInterner &interner, TextIds &pairs, 
 
 struct ThesaurusIndex::Data
 {
-    std::vector<QString> texts; // by TextId
+    // By TextId. The roots' texts are made during the load; the others,
+    // most of them, only when first shown or searched: a session shows a
+    // few of them, and making all of them would be a fair part of the load.
+    std::vector<QString> texts;
+    InternedTexts interned; // the UTF-8 of the texts not made yet
     std::vector<quint32> ranks; // by TextId
     std::vector<quint32> rootEntry; // by TextId: index into entries, or kNoText
     std::vector<SynonymRange> entries; // one per distinct root, its last line
@@ -116,7 +117,7 @@ ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text, int threads)
 {
     ThesaurusIndex index;
     Data &d = *index.d;
-    InternedTexts interned;
+    InternedTexts &interned = d.interned;
 
     TextIds pairs;
     std::vector<Line> lines;
@@ -125,23 +126,21 @@ ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text, int threads)
     // in runs of at least 2 MiB each; one with very many distinct fields
     // for its size, and any smaller one, field by field.
     const int parts = std::min({threads, 16, int(text.size() >> 21)});
-    if (parts > 1 && internInParts(text, parts, interned, pairs, lines)) {
-        d.table.build(interned.hashes);
-        std::vector<quint32>().swap(interned.hashes);
-    } else {
+    if (parts <= 1 || !internInParts(text, parts, interned, pairs, lines)) {
         // Room for one distinct text in 256 bytes, about what the shipped
         // data holds: the table and the pool grow only beyond.
         TextInterner interner(text.size() / 256, text.size() / 16);
         internInOrder(text, interner, pairs, lines);
-        interned.spans = interner.finish(d.table);
-        interned.pool = interner.takePool();
+        interned = interner.finish();
     }
+    d.table.build(interned.hashes);
+    std::vector<quint32>().swap(interned.hashes);
     const std::vector<TextSpan> &spans = interned.spans;
     const char *const pool = interned.pool.data();
     // The roots' texts are made first, in file order, so that their buffers
     // lie side by side in memory: wide searches walk them all, and the root
-    // list is filled from them. The texts are made on all threads, each a
-    // run of the roots, then of the other texts.
+    // list is filled from them. They are made on all threads, each a run of
+    // the roots.
     std::vector<TextId> roots;
     std::vector<bool> isRoot(spans.size(), false);
     roots.reserve(lines.size());
@@ -152,19 +151,12 @@ ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text, int threads)
         }
     }
     d.texts.resize(spans.size());
-    auto makeText = [&](TextId id) { d.texts[id] = textFromUtf8(pool + spans[id].offset, spans[id].length); };
-    const int textParts = std::clamp(int(spans.size() / 16384), 1, std::max(threads, 1));
+    const int textParts = std::clamp(int(roots.size() / 8192), 1, std::max(threads, 1));
     runParts(textParts, [&](int part) {
-        const size_t rootsFrom = roots.size() * size_t(part) / size_t(textParts);
-        const size_t rootsTo = roots.size() * size_t(part + 1) / size_t(textParts);
-        for (size_t i = rootsFrom; i < rootsTo; ++i)
-            makeText(roots[i]);
-        const auto from = TextId(quint64(spans.size()) * quint64(part) / quint64(textParts));
-        const auto to = TextId(quint64(spans.size()) * quint64(part + 1) / quint64(textParts));
-        for (TextId id = from; id < to; ++id) {
-            if (!isRoot[id])
-                makeText(id);
-        }
+        const size_t from = roots.size() * size_t(part) / size_t(textParts);
+        const size_t to = roots.size() * size_t(part + 1) / size_t(textParts);
+        for (size_t i = from; i < to; ++i)
+            d.texts[roots[i]] = textFromUtf8(pool + spans[roots[i]].offset, spans[roots[i]].length);
     });
 
     // Each root keeps its last line only: first mark every root's last line,
@@ -212,14 +204,20 @@ qsizetype ThesaurusIndex::textCount() const
 
 const QString &ThesaurusIndex::text(TextId id) const
 {
-    return d->texts[id];
+    QString &text = d->texts[id];
+    // Only an empty text gives a null string; made again, it costs nothing.
+    if (text.isNull()) {
+        const TextSpan span = d->interned.spans[id];
+        text = textFromUtf8(d->interned.pool.data() + span.offset, span.length);
+    }
+    return text;
 }
 
 std::optional<TextId> ThesaurusIndex::find(QStringView text) const
 {
     const QByteArray utf8 = text.toUtf8();
     const quint32 h = hashText(utf8.constData(), utf8.size(), utf8.constData() + utf8.size());
-    return d->table.find(h, [&](TextId id) { return QStringView(d->texts[id]) == text; });
+    return d->table.find(h, [&](TextId id) { return QStringView(this->text(id)) == text; });
 }
 
 std::span<const TextId> ThesaurusIndex::rootLines() const
@@ -268,7 +266,7 @@ QStringList ThesaurusIndex::texts(std::span<const TextId> ids) const
     QStringList out;
     out.reserve(qsizetype(ids.size()));
     for (TextId id : ids)
-        out.append(d->texts[id]);
+        out.append(text(id));
     return out;
 }
 

@@ -16,7 +16,9 @@ namespace lexivault {
 // The whole thesaurus in memory. Every distinct text is stored once; each
 // root's synonyms are kept twice as arrays of handles, in file order and in
 // alphabetical order (full Unicode case folding, compared code point by
-// code point, stable). Built once, read-only afterwards.
+// code point, stable). Built once, read-only afterwards, and read from one
+// thread at a time: the text of a handle that is no root is made the first
+// time it is asked for.
 class ThesaurusIndex
 {
 public:

@@ -1,5 +1,6 @@
 #include "thesaurus/xzdecoder.h"
 
+#include "thesaurus/largepages.h"
 #include "thesaurus/loadthreads.h"
 
 #include <lzma.h>
@@ -11,10 +12,6 @@
 #include <limits>
 #include <optional>
 #include <vector>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace lexivault {
 
@@ -30,17 +27,8 @@ const uint8_t xzMagic[6] = {0xFD, '7', 'z', 'X', 'Z', 0x00};
 // hint for whatever is allocated there later.
 void preferHugePages(QByteArray &buffer)
 {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (buffer.size() <= (qsizetype(32) << 20))
-        return;
-    constexpr uintptr_t huge = uintptr_t(2) << 20;
-    const auto from = (reinterpret_cast<uintptr_t>(buffer.data()) + huge - 1) & ~(huge - 1);
-    const auto to = (reinterpret_cast<uintptr_t>(buffer.data()) + size_t(buffer.size())) & ~(huge - 1);
-    if (to > from)
-        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(buffer);
-#endif
+    if (buffer.size() > (qsizetype(32) << 20))
+        adviseHugePages(buffer.data(), size_t(buffer.size()));
 }
 
 bool startsWith(const uint8_t *p, size_t n, const void *magic, size_t m)

@@ -13,9 +13,9 @@ TextId intern(TextInterner &interner, const QByteArray &text)
     return interner.intern(text.constData(), text.size(), end, hashText(text.constData(), text.size(), end));
 }
 
-QByteArray pooled(const TextInterner &interner, const TextSpan &span)
+QByteArray pooled(const std::vector<char> &pool, const TextSpan &span)
 {
-    return QByteArray(interner.pool().data() + span.offset, span.length);
+    return QByteArray(pool.data() + span.offset, span.length);
 }
 
 } // namespace
@@ -30,6 +30,8 @@ private Q_SLOTS:
     void distinctTexts();
     void growthAndLookup();
     void equalBytesTails();
+    void sameTextAtBufferEnd_data();
+    void sameTextAtBufferEnd();
 };
 
 void TestTextInterner::firstAppearanceOrder()
@@ -84,20 +86,22 @@ void TestTextInterner::growthAndLookup()
         QCOMPARE(intern(interner, texts[i]), TextId(i));
     QCOMPARE(interner.count(), TextId(texts.size()));
 
-    TextTable table;
-    const std::vector<TextSpan> spans = interner.finish(table);
+    const InternedTexts interned = interner.finish();
+    const std::vector<TextSpan> &spans = interned.spans;
     QCOMPARE(spans.size(), size_t(texts.size()));
+    TextTable table;
+    table.build(interned.hashes);
     for (int i = 0; i < texts.size(); ++i) {
-        QCOMPARE(pooled(interner, spans[size_t(i)]), texts[i]);
+        QCOMPARE(pooled(interned.pool, spans[size_t(i)]), texts[i]);
         const QByteArray &t = texts[i];
         const auto found = table.find(hashText(t.constData(), t.size(), t.constData() + t.size()),
-                                      [&](TextId id) { return pooled(interner, spans[id]) == t; });
+                                      [&](TextId id) { return pooled(interned.pool, spans[id]) == t; });
         QVERIFY(found);
         QCOMPARE(*found, TextId(i));
     }
     const QByteArray absent("absent");
     QVERIFY(!table.find(hashText(absent.constData(), absent.size(), absent.constData() + absent.size()),
-                        [&](TextId id) { return pooled(interner, spans[id]) == absent; }));
+                        [&](TextId id) { return pooled(interned.pool, spans[id]) == absent; }));
 }
 
 // Texts that end right at the end of their buffer are read byte by byte,
@@ -117,6 +121,35 @@ void TestTextInterner::equalBytesTails()
             QVERIFY(!equalBytes(a.constData(), aEnd, c.constData(), c.constData() + n, n));
         }
     }
+}
+
+// A text is read as masked words where 16 bytes are readable and byte by
+// byte at the end of its buffer; either way it is found under one handle,
+// and one byte more or less is another text.
+void TestTextInterner::sameTextAtBufferEnd_data()
+{
+    QTest::addColumn<int>("length");
+    for (int n : {0, 1, 7, 8, 9, 15, 16, 17, 24, 40})
+        QTest::addRow("%d bytes", n) << n;
+}
+
+void TestTextInterner::sameTextAtBufferEnd()
+{
+    QFETCH(int, length);
+    const QByteArray inside
+        = QByteArray("0123456789abcdefghijklmnopqrstuvwxyz+-*/").left(length) + "<tail of the buffer>";
+    const QByteArray atEnd = inside.left(length);
+    const QByteArray shorter = atEnd.left(std::max(0, length - 1));
+    const char *insideEnd = inside.constData() + inside.size();
+    TextInterner interner;
+    const TextId id = interner.intern(inside.constData(), length, insideEnd,
+                                      hashText(inside.constData(), length, insideEnd));
+    QCOMPARE(intern(interner, atEnd), id);
+    if (length > 0)
+        QVERIFY(intern(interner, shorter) != id);
+    QCOMPARE(interner.intern(inside.constData(), length, insideEnd,
+                             hashText(inside.constData(), length, insideEnd)),
+             id);
 }
 
 QTEST_APPLESS_MAIN(TestTextInterner)
