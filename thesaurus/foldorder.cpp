@@ -3,6 +3,8 @@
 #include "thesaurus/casefold.h"
 #include "thesaurus/loadthreads.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -21,12 +23,14 @@ struct FoldKey
     TextId id;
 };
 
+// The first eight bytes of p[0..n), big-endian, zero-padded; eight bytes
+// from `p` are readable whatever n.
 quint64 bigEndianPrefix(const char *p, qsizetype n)
 {
-    quint64 v = 0;
-    for (qsizetype i = 0; i < 8; ++i)
-        v = (v << 8) | (i < n ? static_cast<unsigned char>(p[i]) : 0u);
-    return v;
+    quint64 v;
+    std::memcpy(&v, p, 8);
+    v = qFromBigEndian(v);
+    return n >= 8 ? v : n <= 0 ? 0 : v & ~(~quint64(0) >> (8 * n));
 }
 
 // UTF-8 byte order is code point order, so the folded texts sort as plain
@@ -92,27 +96,29 @@ void foldPart(std::span<const TextSpan> spans, const char *texts, TextId from, T
     for (TextId id = from; id < to; ++id) {
         const char *const data = texts + spans[id].offset;
         const qsizetype length = spans[id].length;
-        offsets[id - from] = quint32(pool.size());
+        const size_t at = pool.size();
+        offsets[id - from] = quint32(at);
         bool ascii = true;
-        for (qsizetype i = 0; i < length; ++i) {
-            if (static_cast<unsigned char>(data[i]) >= 0x80) {
-                ascii = false;
-                break;
-            }
-        }
+        for (qsizetype i = 0; i < length; ++i)
+            ascii &= static_cast<unsigned char>(data[i]) < 0x80;
         // Most texts are ASCII, whose full folding is plain lower case.
         if (ascii) {
+            pool.resize(at + size_t(length));
+            char *const out = pool.data() + at;
             for (qsizetype i = 0; i < length; ++i)
-                pool.push_back(asciiLower(data[i]));
+                out[i] = asciiLower(data[i]);
         } else {
             const QByteArray folded = foldCaseUtf8(QByteArrayView(data, length));
             pool.insert(pool.end(), folded.begin(), folded.end());
         }
     }
-    // The pool has stopped growing: its addresses hold from here on.
+    // Eight bytes can be read from the start of any folded text. The pool
+    // has stopped growing: its addresses hold from here on.
+    const auto foldedEnd = quint32(pool.size());
+    pool.resize(pool.size() + 8);
     for (TextId id = from; id < to; ++id) {
         const quint32 offset = offsets[id - from];
-        const quint32 end = id + 1 < to ? offsets[id + 1 - from] : quint32(pool.size());
+        const quint32 end = id + 1 < to ? offsets[id + 1 - from] : foldedEnd;
         const char *folded = pool.data() + offset;
         keys[id - from] = {bigEndianPrefix(folded, end - offset), folded, end - offset, id};
     }
@@ -127,10 +133,10 @@ std::vector<quint32> foldRanks(std::span<const TextSpan> spans, const char *text
     // Small inputs are not worth a thread.
     const int parts = std::clamp(int(count / 8192), 1, std::max(threads, 1));
     auto pools = std::vector<std::vector<char>>(size_t(parts));
-    std::vector<FoldKey> keys(count);
+    std::vector<FoldKey, UninitializedAllocator<FoldKey>> keys(count);
     // Scratch for each part's sort first, then for the merges.
-    std::vector<FoldKey> merged(count);
-    std::vector<quint32> offsets(count);
+    std::vector<FoldKey, UninitializedAllocator<FoldKey>> merged(count);
+    std::vector<quint32, UninitializedAllocator<quint32>> offsets(count);
     std::vector<TextId> bounds(size_t(parts) + 1);
     for (int part = 0; part <= parts; ++part)
         bounds[size_t(part)] = TextId(quint64(count) * quint64(part) / quint64(parts));

@@ -14,12 +14,14 @@ namespace lexivault {
 void adviseHugePages(void *data, size_t size);
 
 // At least `size` bytes of fresh, zeroed memory, a mapping of their own
-// where the system maps memory, asked for huge pages; or nullptr.
+// that starts on a huge page where the system maps memory, asked for huge
+// pages; or nullptr.
 // Released with freeLargeBlock(data, size).
 void *allocateLargeBlock(size_t size);
 void freeLargeBlock(void *data, size_t size);
 
-// From this size on, a block is worth a mapping of its own.
-constexpr size_t kLargeBlock = size_t(4) << 20;
+// From this size on, a block is worth a mapping of its own: it holds at
+// least one huge page.
+constexpr size_t kLargeBlock = size_t(2) << 20;
 
 } // namespace lexivault
