@@ -33,10 +33,11 @@ using Line = RootLine;
 void internInOrder(QByteArrayView text, TextInterner &interner, TextIds &pairs, std::vector<Line> &lines)
 {
     pairs.reserve(size_t(countCommas(text)));
-    // Fields are cut out ahead of their lookup, in a short pipeline: the
-    // table slot of a field is fetched some fields before its lookup, so
-    // that the memory accesses of many fields overlap instead of each
-    // lookup waiting for its own.
+    // Fields are cut out in batches, and looked up a batch behind: the
+    // table slot of a field is fetched when the field is cut out, so that
+    // the memory accesses of many fields overlap instead of each lookup
+    // waiting for its own. Cutting out and looking up are loops of their
+    // own, each tight.
     struct Field
     {
         const char *data;
@@ -44,35 +45,43 @@ void internInOrder(QByteArrayView text, TextInterner &interner, TextIds &pairs, 
         quint32 hash;
         bool startsLine;
     };
-    constexpr int kRing = 64; // a power of two above kLookupLag
-    constexpr int kLookupLag = 32;
-    Field ring[kRing];
-    qsizetype added = 0;
-    qsizetype resolved = 0;
+    constexpr int kBatch = 128;
+    Field batches[2][kBatch];
+    int batch = 0; // the one being filled
+    int filled = 0;
+    bool behind = false; // the other batch waits for its lookups
     Line line {kNoText, 0, 0};
     const char *const end = text.data() + text.size();
-    auto resolve = [&] {
-        const Field &f = ring[resolved++ & (kRing - 1)];
-        const TextId id = interner.intern(f.data, f.length, end, f.hash);
-        if (f.startsLine) {
-            if (line.root != kNoText) {
-                line.count = quint32(pairs.size() - line.offset);
-                lines.push_back(line);
+    auto lookUp = [&](const Field *fields, int count) {
+        for (int i = 0; i < count; ++i) {
+            const Field &f = fields[i];
+            const TextId id = interner.intern(f.data, f.length, end, f.hash);
+            if (f.startsLine) {
+                if (line.root != kNoText) {
+                    line.count = quint32(pairs.size() - line.offset);
+                    lines.push_back(line);
+                }
+                line = Line {id, quint32(pairs.size()), 0};
+            } else {
+                pairs.push_back(id);
             }
-            line = Line {id, quint32(pairs.size()), 0};
-        } else {
-            pairs.push_back(id);
         }
     };
     scanFields(text, [&](const char *data, qsizetype length, bool startsLine) {
         const quint32 h = hashText(data, length, end);
-        ring[added++ & (kRing - 1)] = Field {data, length, h, startsLine};
+        batches[batch][filled++] = Field {data, length, h, startsLine};
         interner.prefetchSlot(h);
-        if (added > kLookupLag)
-            resolve();
+        if (filled == kBatch) {
+            if (behind)
+                lookUp(batches[batch ^ 1], kBatch);
+            behind = true;
+            batch ^= 1;
+            filled = 0;
+        }
     });
-    while (resolved < added)
-        resolve();
+    if (behind)
+        lookUp(batches[batch ^ 1], kBatch);
+    lookUp(batches[batch], filled);
     if (line.root != kNoText) {
         line.count = quint32(pairs.size() - line.offset);
         lines.push_back(line);
