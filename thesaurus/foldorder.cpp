@@ -230,24 +230,13 @@ void sortRanges(std::span<const TextId> file, std::span<const SynonymRange> rang
             sortByKeys(from, to, n);
             continue;
         }
-        bool shared = false;
         for (quint32 j = 0; j < n; ++j) {
             const quint32 r = ranks[from[j]];
-            const quint64 bit = quint64(1) << (r & 63);
-            shared |= (level0[r >> 6] & bit) != 0;
-            level0[r >> 6] |= bit;
+            level0[r >> 6] |= quint64(1) << (r & 63);
             level1[r >> 12] |= quint64(1) << ((r >> 6) & 63);
             idOfRank[r] = from[j];
         }
-        if (shared) {
-            for (quint32 j = 0; j < n; ++j) {
-                const quint32 r = ranks[from[j]];
-                level0[r >> 6] = 0;
-                level1[r >> 12] = 0;
-            }
-            sortByKeys(from, to, n);
-            continue;
-        }
+        TextId *const start = to;
         for (size_t w1 = 0; w1 < words1; ++w1) {
             quint64 upper = level1[w1];
             if (!upper)
@@ -261,6 +250,10 @@ void sortRanges(std::span<const TextId> file, std::span<const SynonymRange> rang
                     *to++ = idOfRank[w0 * 64 + size_t(std::countr_zero(lower))];
             }
         }
+        // Synonyms that share a rank share a bit: fewer came out than went
+        // in, and the bitmap, read back, is clear again.
+        if (to - start != qsizetype(n))
+            sortByKeys(from, start, n);
     }
 }
 
