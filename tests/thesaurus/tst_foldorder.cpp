@@ -135,8 +135,8 @@ void TestFoldOrder::sortByRank()
     QCOMPARE(QList<TextId>(out.begin(), out.end()), alpha);
 }
 
-// Ranges of every size, some with shared ranks, over many ranks: both ways
-// of sorting a range, on one thread or several, give the stable order.
+// Ranges of every size, some with shared ranks, over many ranks: every way
+// of sorting a range, on one thread or several, gives the stable order.
 void TestFoldOrder::sortManyRanges()
 {
     const quint32 rankCount = 200000;
@@ -147,7 +147,9 @@ void TestFoldOrder::sortManyRanges()
     std::vector<SynonymRange> ranges;
     quint32 seed = 1;
     for (int r = 0; r < 10000; ++r) {
-        const quint32 n = r % 97 == 0 ? 3000 : quint32(r % 40);
+        // Every size up to some past 128, where small ranges and large
+        // ones are sorted apart, and some far larger.
+        const quint32 n = r % 97 == 0 ? 3000 : quint32(r % 140);
         // A gap between the ranges stays untouched.
         file.push_back(0);
         ranges.push_back({quint32(file.size()), n});
