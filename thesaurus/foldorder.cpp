@@ -193,11 +193,11 @@ namespace {
 // place in the root, so that equal ranks keep their file order and every
 // key is distinct. The network does the same work whatever the order, and
 // never branches on the keys.
-constexpr quint32 kNetworkPlaces = 128; // the most synonyms it takes
-constexpr int kPlaceBits = 7;
-
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define LEXIVAULT_SORTING_NETWORK 1
+
+constexpr quint32 kNetworkPlaces = 128; // the most synonyms it takes
+constexpr int kPlaceBits = 7;
 
 bool hasSortingNetwork()
 {
