@@ -1,13 +1,16 @@
 #include "thesaurus/thesaurusfile.h"
 
 #include "thesaurus/loadthreads.h"
+#include "thesaurus/textid.h"
 #include "thesaurus/utf8check.h"
 #include "thesaurus/xzdecoder.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -72,21 +75,36 @@ LoadedThesaurus loadThesaurusFile(const QString &path, int threads)
         result.error = notRegularFileDescription();
         return result;
     }
-    QByteArray compressed;
+    // Read into a block of its own, in huge pages: it is megabytes, read
+    // once, and every 4 KiB page of a heap buffer would cost a fault.
+    std::vector<char, UninitializedAllocator<char>> compressed;
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             result.error = file.errorString();
             return result;
         }
-        compressed = file.readAll();
+        // One byte more than the file holds, so that the end shows as a
+        // read of nothing; a file that grows meanwhile is read to its end.
+        compressed.resize(size_t(std::max<qint64>(file.size(), 0)) + 1);
+        size_t filled = 0;
+        for (;;) {
+            if (filled == compressed.size())
+                compressed.resize(compressed.size() * 2);
+            const qint64 got = file.read(compressed.data() + filled, qint64(compressed.size() - filled));
+            if (got <= 0)
+                break;
+            filled += size_t(got);
+        }
         if (file.error() != QFileDevice::NoError) {
             result.error = file.errorString();
             return result;
         }
+        compressed.resize(filled);
     }
-    DecodedText text = decodeThesaurusText(compressed, threads);
-    compressed = QByteArray();
+    DecodedText text
+        = decodeThesaurusText(QByteArrayView(compressed.data(), qsizetype(compressed.size())), threads);
+    decltype(compressed)().swap(compressed);
     if (!text.ok) {
         result.error = text.error;
         return result;
