@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -30,6 +31,60 @@ void preferHugePages(QByteArray &buffer)
     if (buffer.size() > (qsizetype(32) << 20))
         adviseHugePages(buffer.data(), size_t(buffer.size()));
 }
+
+// Hands liblzma its large buffers (a decoder's dictionary is about as
+// large as the text of a block) as blocks of their own, in huge pages, and
+// the small ones from the heap. For one decoder on one thread: liblzma's
+// threaded decoder allocates from its threads, and keeps the default.
+class DecoderAllocator
+{
+public:
+    DecoderAllocator() = default;
+    DecoderAllocator(const DecoderAllocator &) = delete;
+    DecoderAllocator &operator=(const DecoderAllocator &) = delete;
+    ~DecoderAllocator()
+    {
+        for (const Block &b : m_blocks)
+            freeLargeBlock(b.data, b.size);
+    }
+
+    lzma_allocator *get() { return &m_allocator; }
+
+private:
+    struct Block
+    {
+        void *data;
+        size_t size;
+    };
+
+    static void *allocate(void *opaque, size_t count, size_t size)
+    {
+        if (size != 0 && count > std::numeric_limits<size_t>::max() / size)
+            return nullptr;
+        const size_t bytes = count * size;
+        if (bytes < kLargeBlock)
+            return std::malloc(bytes == 0 ? 1 : bytes);
+        void *const data = allocateLargeBlock(bytes);
+        if (data)
+            static_cast<DecoderAllocator *>(opaque)->m_blocks.push_back({data, bytes});
+        return data;
+    }
+    static void release(void *opaque, void *data)
+    {
+        std::vector<Block> &blocks = static_cast<DecoderAllocator *>(opaque)->m_blocks;
+        const auto it
+            = std::find_if(blocks.begin(), blocks.end(), [&](const Block &b) { return b.data == data; });
+        if (it == blocks.end()) {
+            std::free(data);
+            return;
+        }
+        freeLargeBlock(it->data, it->size);
+        blocks.erase(it);
+    }
+
+    std::vector<Block> m_blocks;
+    lzma_allocator m_allocator {&DecoderAllocator::allocate, &DecoderAllocator::release, this};
+};
 
 bool startsWith(const uint8_t *p, size_t n, const void *magic, size_t m)
 {
@@ -71,6 +126,9 @@ lzma_ret decodeStream(bool first, const uint8_t *in, size_t inSize, QByteArray &
     const uint64_t noLimit = std::numeric_limits<uint64_t>::max();
     const bool xz = startsWith(in, inSize, xzMagic, sizeof xzMagic);
     const bool threaded = xz && options.threads > 1;
+    DecoderAllocator allocator;
+    if (!threaded)
+        strm.allocator = allocator.get();
     lzma_ret ret;
     if (threaded) {
         lzma_mt mt {};
@@ -193,7 +251,9 @@ bool decodeBlock(const uint8_t *in, const BlockPlace &place, lzma_check check, q
         && lzma_raw_decoder_memusage(filters) <= threadMemory;
     if (ok) {
         block.uncompressed_size = place.outSize;
+        DecoderAllocator allocator;
         lzma_stream strm = LZMA_STREAM_INIT;
+        strm.allocator = allocator.get();
         ok = lzma_block_decoder(&strm, &block) == LZMA_OK;
         if (ok) {
             strm.next_in = in + place.offset + block.header_size;
