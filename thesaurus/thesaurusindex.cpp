@@ -222,20 +222,6 @@ const QString &ThesaurusIndex::text(TextId id) const
     return text;
 }
 
-QStringView ThesaurusIndex::textView(TextId id, QString &scratch) const
-{
-    const QString &text = d->texts[id];
-    if (!text.isNull())
-        return text;
-    const TextSpan span = d->interned.spans[id];
-    const QByteArrayView utf8(d->interned.pool.data() + span.offset, span.length);
-    // No more UTF-16 units than bytes; a byte-order mark stays a character.
-    scratch.resize(utf8.size());
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    const QChar *end = decoder.appendToBuffer(scratch.data(), utf8);
-    return QStringView(scratch.constData(), end - scratch.constData());
-}
-
 std::optional<TextId> ThesaurusIndex::find(QStringView text) const
 {
     const QByteArray utf8 = text.toUtf8();

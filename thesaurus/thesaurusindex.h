@@ -44,9 +44,6 @@ public:
     // Number of distinct texts; handles run from 0 to textCount() - 1.
     qsizetype textCount() const;
     const QString &text(TextId id) const;
-    // The same as a view, for a look at many texts: a text not made yet is
-    // decoded into `scratch` (which the view then shows) and not kept.
-    QStringView textView(TextId id, QString &scratch) const;
     // The handle of `text` when the thesaurus holds it as a root or a
     // synonym (exact, case-sensitive), nothing otherwise.
     std::optional<TextId> find(QStringView text) const;

@@ -126,9 +126,8 @@ std::optional<std::vector<qsizetype>> findRootsWithSynonymMatching(const Thesaur
     // only look up.
     const qsizetype textCount = index.textCount();
     std::vector<char> hit(static_cast<size_t>(textCount));
-    QString scratch;
     for (qsizetype id = 0; id < textCount; ++id)
-        hit[size_t(id)] = matcher.matches(index.textView(TextId(id), scratch));
+        hit[size_t(id)] = matcher.matches(index.text(TextId(id)));
 
     std::vector<qsizetype> found;
     const std::span<const TextId> lines = index.rootLines();

@@ -54,7 +54,6 @@ private Q_SLOTS:
     void sharedTexts();
     void find();
     void foldRanks();
-    void textViews();
     void mapsAndRootList();
     void emptyIndex();
     void foldCase_data();
@@ -384,27 +383,6 @@ void TestThesaurusIndex::find()
     QCOMPARE(large.textCount(), 5000 + 5001);
     for (TextId id = 0; id < TextId(large.textCount()); ++id)
         QCOMPARE(*large.find(large.text(id)), id);
-}
-
-// A synonym's text is made when first asked for; a view of it before
-// then reads the same, and so does one after.
-void TestThesaurusIndex::textViews()
-{
-    const QString text
-        = QStringLiteral("root,\ufeffmark,mid\ufeffmark,Straße,\U0001F600,,plain\nother,plain");
-    const ThesaurusIndex fresh = ThesaurusIndex::fromText(text);
-    const ThesaurusIndex made = ThesaurusIndex::fromText(text);
-    QString scratch;
-    for (TextId id = 0; id < TextId(fresh.textCount()); ++id) {
-        const QString viewed = fresh.textView(id, scratch).toString();
-        QCOMPARE(viewed, made.text(id));
-        QCOMPARE(fresh.text(id), made.text(id));
-        QCOMPARE(fresh.textView(id, scratch).toString(), viewed);
-    }
-    QCOMPARE(
-        made.texts(made.synonyms(*made.find(QStringLiteral("root")))),
-        (QStringList {QStringLiteral("\ufeffmark"), QStringLiteral("mid\ufeffmark"), QStringLiteral("Straße"),
-                      QStringLiteral("\U0001F600"), QString(), QStringLiteral("plain")}));
 }
 
 void TestThesaurusIndex::foldRanks()
