@@ -28,7 +28,8 @@ QString sizeKey(const QStyleOptionViewItem &option)
 
 } // namespace
 
-WidestRowDelegate::WidestRowDelegate(QListWidget *list) : QStyledItemDelegate(list), m_list(list)
+WidestRowDelegate::WidestRowDelegate(QListWidget *list)
+    : QStyledItemDelegate(list), m_list(list), m_listObject(list)
 {
     list->setItemDelegate(this);
     list->setUniformItemSizes(true);
@@ -175,6 +176,11 @@ float WidestRowDelegate::estimate(const QString &text) const
     return sum;
 }
 
+bool WidestRowDelegate::listAlive() const
+{
+    return m_listObject->metaObject()->inherits(&QListWidget::staticMetaObject);
+}
+
 void WidestRowDelegate::contentChanged()
 {
     m_sizeValid = false;
@@ -183,7 +189,7 @@ void WidestRowDelegate::contentChanged()
 
 void WidestRowDelegate::rowsInserted(const QModelIndex &parent, int first, int last)
 {
-    if (parent.isValid())
+    if (parent.isValid() || !listAlive())
         return;
     contentChanged();
     const qsizetype count = last - first + 1;
@@ -212,7 +218,7 @@ void WidestRowDelegate::rowsInserted(const QModelIndex &parent, int first, int l
 
 void WidestRowDelegate::rowsRemoved(const QModelIndex &parent, int first, int last)
 {
-    if (parent.isValid())
+    if (parent.isValid() || !listAlive())
         return;
     contentChanged();
     const qsizetype count = last - first + 1;
@@ -226,6 +232,8 @@ void WidestRowDelegate::rowsRemoved(const QModelIndex &parent, int first, int la
 
 void WidestRowDelegate::rowsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight)
 {
+    if (!listAlive())
+        return;
     contentChanged();
     if (bottomRight.row() >= m_texts.size() || m_texts.size() != m_list->count()) {
         contentReordered();
@@ -239,6 +247,8 @@ void WidestRowDelegate::rowsChanged(const QModelIndex &topLeft, const QModelInde
 
 void WidestRowDelegate::contentReordered()
 {
+    if (!listAlive())
+        return;
     contentChanged();
     m_texts.clear();
     m_texts.reserve(m_list->count());
@@ -251,6 +261,8 @@ void WidestRowDelegate::contentReordered()
 // A rebuild (ListRebuild) announces all of its rows by a reset.
 void WidestRowDelegate::contentReset()
 {
+    if (!listAlive())
+        return;
     if (!m_incomingTexts || m_incomingTexts->size() != m_list->count()) {
         contentReordered();
         return;

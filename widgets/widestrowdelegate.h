@@ -65,6 +65,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The list's own model goes with the list, once the list is a plain
+    // QWidget: its last signals find no list to update.
+    bool listAlive() const;
     void contentChanged();
     void rowsInserted(const QModelIndex &parent, int first, int last);
     void rowsRemoved(const QModelIndex &parent, int first, int last);
@@ -82,6 +85,7 @@ private:
     void forgetMeasurements();
 
     QListWidget *m_list;
+    QObject *m_listObject; // the same, asked what it still is
     // Each row's text, shared with its item (no text is copied), and null
     // for a row whose display data is no text. Kept so that a new font is
     // estimated from the texts at hand: reading every item back costs far
