@@ -46,28 +46,19 @@ void TextInterner::grow()
     m_slots.swap(bigger);
 }
 
-void TextTable::reset(qsizetype texts)
-{
-    size_t size = 16;
-    while (size * 4 < size_t(texts) * 5)
-        size *= 2;
-    m_slots.assign(size, kNoText);
-}
-
-void TextTable::insert(quint32 hash, TextId id)
-{
-    const auto mask = quint32(m_slots.size() - 1);
-    quint32 slot = hash & mask;
-    while (m_slots[slot] != kNoText)
-        slot = (slot + 1) & mask;
-    m_slots[slot] = id;
-}
-
 void TextTable::build(std::span<const quint32> hashes)
 {
-    reset(qsizetype(hashes.size()));
-    for (TextId id = 0; id < hashes.size(); ++id)
-        insert(hashes[id], id);
+    size_t size = 16;
+    while (size * 4 < hashes.size() * 5)
+        size *= 2;
+    m_slots.assign(size, kNoText);
+    const auto mask = quint32(size - 1);
+    for (TextId id = 0; id < hashes.size(); ++id) {
+        quint32 slot = hashes[id] & mask;
+        while (m_slots[slot] != kNoText)
+            slot = (slot + 1) & mask;
+        m_slots[slot] = id;
+    }
 }
 
 InternedTexts TextInterner::finish()

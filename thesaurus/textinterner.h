@@ -154,8 +154,6 @@ public:
     }
 
 private:
-    void reset(qsizetype texts);
-    void insert(quint32 hash, TextId id);
     std::vector<quint32> m_slots;
 };
 
@@ -236,9 +234,18 @@ private:
     {
         if (textbytes::loadShort(p, n, limit, low, high))
             return true;
-        low = high = 0;
-        for (qsizetype i = 0; i < std::min<qsizetype>(n, 16); ++i)
-            (i < 8 ? low : high) |= quint64(static_cast<unsigned char>(p[i])) << (8 * (i & 7));
+        // Longer than 16 bytes, or too near the end of its buffer for two
+        // whole words: each word whole where the text fills it.
+        auto word = [&](qsizetype at) {
+            const qsizetype bytes = std::clamp<qsizetype>(n - at, 0, 8);
+            if (bytes < 8)
+                return loadTail(p + at, bytes, limit);
+            quint64 w;
+            std::memcpy(&w, p + at, 8);
+            return w;
+        };
+        low = word(0);
+        high = n > 8 ? word(8) : 0;
         return n <= 16;
     }
 
