@@ -289,6 +289,9 @@ std::optional<QByteArray> decodeBlocksSideBySide(QByteArrayView compressed, qsiz
     const quint64 total = quint64(last.outOffset) + last.outSize;
     if (total > quint64(maxSize))
         return std::nullopt;
+    // As much room as the stream decoders start with, even when less is
+    // needed: a buffer that large is a mapping of its own, which may take
+    // huge pages (see preferHugePages); the room beyond stays untouched.
     QByteArray out;
     out.resize(std::max(qsizetype(total), initialRoom(compressed, maxSize)));
     preferHugePages(out);
