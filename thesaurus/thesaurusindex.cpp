@@ -164,8 +164,17 @@ ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text, int threads)
     runParts(textParts, [&](int part) {
         const size_t from = roots.size() * size_t(part) / size_t(textParts);
         const size_t to = roots.size() * size_t(part + 1) / size_t(textParts);
-        for (size_t i = from; i < to; ++i)
+        // A root's span and its string lie anywhere in their arrays, and
+        // making a string is a call the processor cannot look past: both
+        // are fetched some roots ahead.
+        constexpr size_t kAhead = 8;
+        for (size_t i = from; i < to; ++i) {
+            if (i + kAhead < to) {
+                __builtin_prefetch(&spans[roots[i + kAhead]]);
+                __builtin_prefetch(&d.texts[roots[i + kAhead]], 1);
+            }
             d.texts[roots[i]] = textFromUtf8(pool + spans[roots[i]].offset, spans[roots[i]].length);
+        }
     });
 
     // Each root keeps its last line only: first mark every root's last line,

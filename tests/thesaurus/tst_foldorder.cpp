@@ -147,9 +147,9 @@ void TestFoldOrder::sortManyRanges()
     std::vector<SynonymRange> ranges;
     quint32 seed = 1;
     for (int r = 0; r < 10000; ++r) {
-        // Every size up to some past 128, where small ranges and large
+        // Every size up to some past 512, where small ranges and large
         // ones are sorted apart, and some far larger.
-        const quint32 n = r % 97 == 0 ? 3000 : quint32(r % 140);
+        const quint32 n = r % 97 == 0 ? 3000 : quint32(r % 530);
         // A gap between the ranges stays untouched.
         file.push_back(0);
         ranges.push_back({quint32(file.size()), n});
