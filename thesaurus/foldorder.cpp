@@ -38,16 +38,29 @@ quint64 bigEndianPrefix(const char *p, qsizetype n)
 }
 
 // UTF-8 byte order is code point order, so the folded texts sort as plain
-// bytes; the prefix settles nearly every comparison.
+// bytes; the prefix settles nearly every comparison, and the next eight
+// bytes, read the same way, nearly every other one.
 bool foldLess(const FoldKey &a, const FoldKey &b)
 {
     if (a.prefix != b.prefix)
         return a.prefix < b.prefix;
     if (a.length <= 8 || b.length <= 8)
         return a.length < b.length;
-    const quint32 n = std::min(a.length, b.length) - 8;
-    const int c = std::memcmp(a.folded + 8, b.folded + 8, n);
+    const quint64 x = bigEndianPrefix(a.folded + 8, a.length - 8);
+    const quint64 y = bigEndianPrefix(b.folded + 8, b.length - 8);
+    if (x != y)
+        return x < y;
+    if (a.length <= 16 || b.length <= 16)
+        return a.length < b.length;
+    const quint32 n = std::min(a.length, b.length) - 16;
+    const int c = std::memcmp(a.folded + 16, b.folded + 16, n);
     return c != 0 ? c < 0 : a.length < b.length;
+}
+
+bool foldEqual(const FoldKey &a, const FoldKey &b)
+{
+    return a.prefix == b.prefix && a.length == b.length
+        && (a.length <= 8 || std::memcmp(a.folded + 8, b.folded + 8, a.length - 8) == 0);
 }
 
 // Sorts `keys` as foldLess does. A comparison sort mispredicts on nearly
@@ -91,10 +104,32 @@ void sortKeys(std::span<FoldKey> keys, std::span<FoldKey> scratch)
     }
 }
 
+// Whether p[0..n) is all ASCII; `limit` bounds what may be read.
+bool isAscii(const char *p, qsizetype n, const char *limit)
+{
+    constexpr quint64 kHighs = 0x8080808080808080ull;
+    quint64 any = 0;
+    for (qsizetype i = 0; i < n; i += 8)
+        any |= loadTail(p + i, std::min<qsizetype>(n - i, 8), limit);
+    return (any & kHighs) == 0;
+}
+
+// asciiLower on each byte of a word of ASCII bytes. A byte's high bit,
+// clear in every byte, takes the carry of each comparison.
+quint64 asciiLowerWord(quint64 w)
+{
+    constexpr quint64 kOnes = 0x0101010101010101ull;
+    constexpr quint64 kHighs = 0x8080808080808080ull;
+    const quint64 fromA = w + kOnes * (0x80 - 'A'); // high bit set from 'A' on
+    const quint64 pastZ = w + kOnes * (0x80 - 'Z' - 1); // and from just past 'Z'
+    const quint64 upper = fromA & ~pastZ & kHighs;
+    return w | (upper >> 2); // 0x80 >> 2 is the case bit, 0x20
+}
+
 // Folds the texts [from, to) into `pool` and gives each its key, sorted.
 // `offsets` is scratch space, one entry per text, and `scratch` as many keys.
-void foldPart(std::span<const TextSpan> spans, const char *texts, TextId from, TextId to,
-              std::vector<char> &pool, std::span<quint32> offsets, std::span<FoldKey> keys,
+void foldPart(std::span<const TextSpan> spans, const char *texts, const char *limit, TextId from,
+              TextId to, std::vector<char> &pool, std::span<quint32> offsets, std::span<FoldKey> keys,
               std::span<FoldKey> scratch)
 {
     for (TextId id = from; id < to; ++id) {
@@ -102,22 +137,25 @@ void foldPart(std::span<const TextSpan> spans, const char *texts, TextId from, T
         const qsizetype length = spans[id].length;
         const size_t at = pool.size();
         offsets[id - from] = quint32(at);
-        bool ascii = true;
-        for (qsizetype i = 0; i < length; ++i)
-            ascii &= static_cast<unsigned char>(data[i]) < 0x80;
-        // Most texts are ASCII, whose full folding is plain lower case.
-        if (ascii) {
-            pool.resize(at + size_t(length));
+        // Most texts are ASCII, whose full folding is plain lower case:
+        // both the test and the folding take eight bytes at a time.
+        if (isAscii(data, length, limit)) {
+            pool.resize(at + size_t(length) + 8);
             char *const out = pool.data() + at;
-            for (qsizetype i = 0; i < length; ++i)
-                out[i] = asciiLower(data[i]);
+            for (qsizetype i = 0; i < length; i += 8) {
+                const quint64 w = loadTail(data + i, std::min<qsizetype>(length - i, 8), limit);
+                const quint64 lower = asciiLowerWord(w);
+                std::memcpy(out + i, &lower, 8);
+            }
+            pool.resize(at + size_t(length));
         } else {
             const QByteArray folded = foldCaseUtf8(QByteArrayView(data, length));
             pool.insert(pool.end(), folded.begin(), folded.end());
         }
     }
-    // Eight bytes can be read from the start of any folded text. The pool
-    // has stopped growing: its addresses hold from here on.
+    // Eight bytes can be read from the start of any folded text, and from
+    // its ninth byte where it has one. The pool has stopped growing: its
+    // addresses hold from here on.
     const auto foldedEnd = quint32(pool.size());
     pool.resize(pool.size() + 8);
     for (TextId id = from; id < to; ++id) {
@@ -141,6 +179,11 @@ std::vector<quint32> foldRanks(std::span<const TextSpan> spans, const char *text
     // Scratch for each part's sort first, then for the merges.
     std::vector<FoldKey, UninitializedAllocator<FoldKey>> merged(count);
     std::vector<quint32, UninitializedAllocator<quint32>> offsets(count);
+    // Where the texts end: no byte past it is read.
+    quint64 end = 0;
+    for (const TextSpan &span : spans)
+        end = std::max(end, quint64(span.offset) + span.length);
+    const char *const limit = texts + end;
     std::vector<TextId> bounds(size_t(parts) + 1);
     for (int part = 0; part <= parts; ++part)
         bounds[size_t(part)] = TextId(quint64(count) * quint64(part) / quint64(parts));
@@ -156,7 +199,7 @@ std::vector<quint32> foldRanks(std::span<const TextSpan> spans, const char *text
     runParts(parts, [&](int part) {
         const TextId from = bounds[size_t(part)];
         const TextId to = bounds[size_t(part) + 1];
-        foldPart(spans, texts, from, to, pools[size_t(part)],
+        foldPart(spans, texts, limit, from, to, pools[size_t(part)],
                  std::span<quint32>(offsets.data() + from, to - from),
                  std::span<FoldKey>(keys.data() + from, to - from),
                  std::span<FoldKey>(merged.data() + from, to - from));
@@ -179,7 +222,7 @@ std::vector<quint32> foldRanks(std::span<const TextSpan> spans, const char *text
     std::vector<quint32> ranks(count);
     quint32 rank = 0;
     for (size_t i = 0; i < keys.size(); ++i) {
-        if (i > 0 && foldLess(keys[i - 1], keys[i]))
+        if (i > 0 && !foldEqual(keys[i - 1], keys[i]))
             ++rank;
         ranks[keys[i].id] = rank;
     }

@@ -11,7 +11,7 @@
 
 namespace lexivault {
 
-// The bytes p[0..n) (n < 8) as a little-endian word, zero above. `limit`
+// The bytes p[0..n) (n <= 8) as a little-endian word, zero above. `limit`
 // bounds what may be read: where eight bytes are readable they are loaded
 // at once and masked.
 inline quint64 loadTail(const char *p, qsizetype n, const char *limit)

@@ -72,9 +72,17 @@ void TestFoldOrder::ranks_data()
     // Equal first eight folded bytes: the rest and the length decide.
     QTest::newRow("long common prefix") << QStringList {"abcdefgh", "abcdefghi",  "ABCDEFGH",  "abcdefgha",
                                                         "abcdefg",  "abcdefghij", "abcdefgHIJ"};
+    // Equal first sixteen: the same again past them.
+    QTest::newRow("longer common prefix")
+        << QStringList {"abcdefghijklmnop",   "abcdefghijklmnopq", "ABCDEFGHIJKLMNOPA", "abcdefghijklmnoq",
+                        "abcdefghijklmno",    "abcdefghijklmnopr", "abcdefghIJKLMNOPQR", "abcdefghijklmnopqr",
+                        "abcdefghijklmnopqs", "abcdefghijklmnop\u00e9"};
     QTest::newRow("code points beyond the BMP")
         << QStringList {"\U0001F600", "\uff41", "z", "\U00010400", "\U00010428"};
     QTest::newRow("empty text first") << QStringList {"a", "", " ", "-"};
+    // The ASCII bytes either side of the capitals and the small letters.
+    QTest::newRow("next to the letters") << QStringList {"@", "A", "Z", "[", "`", "a", "z", "{", "@[`{AZaz@[",
+                                                          "@[`{azaz@[", "`{`{AZAZ`{", "\x7f"};
     QTest::newRow("none") << QStringList {};
 }
 
