@@ -104,18 +104,9 @@ void sortKeys(std::span<FoldKey> keys, std::span<FoldKey> scratch)
     }
 }
 
-// Whether p[0..n) is all ASCII; `limit` bounds what may be read.
-bool isAscii(const char *p, qsizetype n, const char *limit)
-{
-    constexpr quint64 kHighs = 0x8080808080808080ull;
-    quint64 any = 0;
-    for (qsizetype i = 0; i < n; i += 8)
-        any |= loadTail(p + i, std::min<qsizetype>(n - i, 8), limit);
-    return (any & kHighs) == 0;
-}
-
-// asciiLower on each byte of a word of ASCII bytes. A byte's high bit,
-// clear in every byte, takes the carry of each comparison.
+// asciiLower on each byte of a word of ASCII bytes (of any others, no
+// use). A byte's high bit, clear in every byte, takes the carry of each
+// comparison.
 quint64 asciiLowerWord(quint64 w)
 {
     constexpr quint64 kOnes = 0x0101010101010101ull;
@@ -137,20 +128,25 @@ void foldPart(std::span<const TextSpan> spans, const char *texts, const char *li
         const qsizetype length = spans[id].length;
         const size_t at = pool.size();
         offsets[id - from] = quint32(at);
-        // Most texts are ASCII, whose full folding is plain lower case:
-        // both the test and the folding take eight bytes at a time.
-        if (isAscii(data, length, limit)) {
-            pool.resize(at + size_t(length) + 8);
-            char *const out = pool.data() + at;
-            for (qsizetype i = 0; i < length; i += 8) {
-                const quint64 w = loadTail(data + i, std::min<qsizetype>(length - i, 8), limit);
-                const quint64 lower = asciiLowerWord(w);
-                std::memcpy(out + i, &lower, 8);
-            }
-            pool.resize(at + size_t(length));
-        } else {
+        // Most texts are ASCII, whose full folding is plain lower case. It
+        // is written eight bytes at a time, in the same pass that looks for
+        // other bytes, and taken back for a text that holds any.
+        constexpr quint64 kHighs = 0x8080808080808080ull;
+        pool.resize(at + size_t(length) + 8);
+        char *const out = pool.data() + at;
+        quint64 all = 0;
+        for (qsizetype i = 0; i < length; i += 8) {
+            const quint64 w = loadTail(data + i, std::min<qsizetype>(length - i, 8), limit);
+            all |= w;
+            const quint64 lower = asciiLowerWord(w);
+            std::memcpy(out + i, &lower, 8);
+        }
+        if (all & kHighs) {
+            pool.resize(at);
             const QByteArray folded = foldCaseUtf8(QByteArrayView(data, length));
             pool.insert(pool.end(), folded.begin(), folded.end());
+        } else {
+            pool.resize(at + size_t(length));
         }
     }
     // Eight bytes can be read from the start of any folded text, and from

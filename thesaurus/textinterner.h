@@ -235,17 +235,9 @@ private:
         if (textbytes::loadShort(p, n, limit, low, high))
             return true;
         // Longer than 16 bytes, or too near the end of its buffer for two
-        // whole words: each word whole where the text fills it.
-        auto word = [&](qsizetype at) {
-            const qsizetype bytes = std::clamp<qsizetype>(n - at, 0, 8);
-            if (bytes < 8)
-                return loadTail(p + at, bytes, limit);
-            quint64 w;
-            std::memcpy(&w, p + at, 8);
-            return w;
-        };
-        low = word(0);
-        high = n > 8 ? word(8) : 0;
+        // whole words.
+        low = loadTail(p, std::min<qsizetype>(n, 8), limit);
+        high = n > 8 ? loadTail(p + 8, std::min<qsizetype>(n - 8, 8), limit) : 0;
         return n <= 16;
     }
 
