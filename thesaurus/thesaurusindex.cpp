@@ -95,7 +95,9 @@ struct ThesaurusIndex::Data
     // By TextId. The roots' texts are made during the load; the others,
     // most of them, only when first shown or searched: a session shows a
     // few of them, and making all of them would be a fair part of the load.
-    std::vector<QString> texts;
+    // Some megabytes, written in full during the load: in huge pages, one
+    // fault where 4 KiB pages would take hundreds.
+    std::vector<QString, UninitializedAllocator<QString>> texts;
     InternedTexts interned; // the UTF-8 of the texts not made yet
     std::vector<quint32> ranks; // by TextId
     std::vector<quint32> rootEntry; // by TextId: index into entries, or kNoText
@@ -136,9 +138,11 @@ ThesaurusIndex ThesaurusIndex::fromUtf8(QByteArrayView text, int threads)
     // for its size, and any smaller one, field by field.
     const int parts = std::min({threads, 16, int(text.size() >> 21)});
     if (parts <= 1 || !internInParts(text, parts, interned, pairs, lines)) {
-        // Room for one distinct text in 256 bytes, about what the shipped
-        // data holds: the table and the pool grow only beyond.
-        TextInterner interner(text.size() / 256, text.size() / 16);
+        // Room for one distinct text in 200 bytes, a little more than the
+        // shipped data holds (one in 240): growing the handle arrays near
+        // the end would copy them into memory that is new to the process.
+        // Room not used costs no memory.
+        TextInterner interner(text.size() / 200, text.size() / 16);
         internInOrder(text, interner, pairs, lines);
         interned = interner.finish();
     }
