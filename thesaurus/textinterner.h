@@ -209,8 +209,6 @@ public:
     }
 
     TextId count() const { return TextId(m_spans.size()); }
-    // Every interned text, back to back, in order of first appearance.
-    const std::vector<char> &pool() const { return m_pool; }
 
     // The texts interned, by handle. The interner is done with: its table
     // is released.
