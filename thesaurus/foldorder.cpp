@@ -104,13 +104,16 @@ void sortKeys(std::span<FoldKey> keys, std::span<FoldKey> scratch)
     }
 }
 
+// Texts are folded eight bytes at a time: a byte's high bit is set in
+// kHighs, and kOnes times a byte repeats it in every byte.
+constexpr quint64 kOnes = 0x0101010101010101ull;
+constexpr quint64 kHighs = 0x8080808080808080ull;
+
 // asciiLower on each byte of a word of ASCII bytes (of any others, no
 // use). A byte's high bit, clear in every byte, takes the carry of each
 // comparison.
 quint64 asciiLowerWord(quint64 w)
 {
-    constexpr quint64 kOnes = 0x0101010101010101ull;
-    constexpr quint64 kHighs = 0x8080808080808080ull;
     const quint64 fromA = w + kOnes * (0x80 - 'A'); // high bit set from 'A' on
     const quint64 pastZ = w + kOnes * (0x80 - 'Z' - 1); // and from just past 'Z'
     const quint64 upper = fromA & ~pastZ & kHighs;
@@ -131,7 +134,6 @@ void foldPart(std::span<const TextSpan> spans, const char *texts, const char *li
         // Most texts are ASCII, whose full folding is plain lower case. It
         // is written eight bytes at a time, in the same pass that looks for
         // other bytes, and taken back for a text that holds any.
-        constexpr quint64 kHighs = 0x8080808080808080ull;
         pool.resize(at + size_t(length) + 8);
         char *const out = pool.data() + at;
         quint64 all = 0;
